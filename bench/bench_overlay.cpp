@@ -2,14 +2,14 @@
 // shown and idle (main window in the tray, all its timers running, the overlay keeper included), per
 // slider change on the Protect page with and without smooth transitions, and per re-application of
 // unchanged settings. Run it on a 1920x1080 X screen with a compositor (bench/run-overlay-bench.sh).
-#include "AppState.h"
-#include "AppTheme.h"
-#include "FilterOverlayController.h"
-#include "FilterOverlayWindow.h"
-#include "FilterTab.h"
-#include "MainWindow.h"
-#include "PlatformServices.h"
-#include "ProtectPage.h"
+#include "app/MainWindow.h"
+#include "app/pages/ProtectPage.h"
+#include "app/pages/protect/FilterTab.h"
+#include "overlays/FilterOverlayController.h"
+#include "overlays/FilterOverlayWindow.h"
+#include "platform/PlatformServices.h"
+#include "state/AppState.h"
+#include "ui/widgets/AppTheme.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>

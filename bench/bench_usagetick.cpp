@@ -3,8 +3,8 @@
 //
 // bench_usagetick [ticks]
 
-#include "AppState.h"
-#include "Clock.h"
+#include "state/AppState.h"
+#include "state/Clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "AssetLocator.h"
+#include "app/AssetLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>

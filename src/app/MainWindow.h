@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppState.h"
-#include "UsageSampler.h"
+#include "app/runtime/UsageSampler.h"
+#include "state/AppState.h"
 
 #include <QJsonObject>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "Sidebar.h"
+#include "app/Sidebar.h"
 
-#include "AssetLocator.h"
-#include "GlassCard.h"
-#include "UiBuilders.h"
+#include "app/AssetLocator.h"
+#include "ui/widgets/GlassCard.h"
+#include "ui/widgets/UiBuilders.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
-#include "AppTheme.h"
-#include "MainWindow.h"
-#include "PlatformServices.h"
-#include "SingleInstance.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "platform/PlatformServices.h"
+#include "ui/widgets/AppTheme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "FilterLevels.h"
+#include "overlays/FilterLevels.h"
 
-#include "AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "FilterOverlayController.h"
+#include "overlays/FilterOverlayController.h"
 
-#include "AppState.h"
-#include "FilterOverlayWindow.h"
-#include "WindowStacking.h"
+#include "overlays/FilterOverlayWindow.h"
+#include "platform/WindowStacking.h"
+#include "state/AppState.h"
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>

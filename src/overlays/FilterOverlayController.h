@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilterLevels.h"
+#include "overlays/FilterLevels.h"
 
 #include <QHash>
 #include <QList>

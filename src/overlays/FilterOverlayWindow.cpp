@@ -1,6 +1,6 @@
-#include "FilterOverlayWindow.h"
+#include "overlays/FilterOverlayWindow.h"
 
-#include "FilterLevels.h"
+#include "overlays/FilterLevels.h"
 
 #include <QEvent>
 #include <QPainter>

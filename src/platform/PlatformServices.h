@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Autostart.h"
-#include "DesktopTheme.h"
-#include "Elevation.h"
-#include "EventLogSource.h"
-#include "ForegroundWindowSource.h"
-#include "GlobalHotkeys.h"
-#include "IdleTimeSource.h"
-#include "KeepAwake.h"
-#include "KeyboardBlocker.h"
-#include "TaskbarControl.h"
-#include "WindowStacking.h"
-#include "WorkstationLock.h"
+#include "platform/Autostart.h"
+#include "platform/DesktopTheme.h"
+#include "platform/Elevation.h"
+#include "platform/EventLogSource.h"
+#include "platform/ForegroundWindowSource.h"
+#include "platform/GlobalHotkeys.h"
+#include "platform/IdleTimeSource.h"
+#include "platform/KeepAwake.h"
+#include "platform/KeyboardBlocker.h"
+#include "platform/TaskbarControl.h"
+#include "platform/WindowStacking.h"
+#include "platform/WorkstationLock.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "UnavailableServices.h"
+#include "platform/UnavailableServices.h"
 
 namespace Unavailable {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformServices.h"
+#include "platform/PlatformServices.h"
 
 // Stand-ins for services a system does not offer: every call fails quietly and changes nothing.
 namespace Unavailable {

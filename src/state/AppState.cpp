@@ -1,7 +1,7 @@
-#include "AppState.h"
+#include "state/AppState.h"
 
-#include "Clock.h"
-#include "HealthScore.h"
+#include "state/Clock.h"
+#include "state/HealthScore.h"
 
 #include <QCryptographicHash>
 #include <QFile>

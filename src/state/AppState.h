@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PreferenceLimits.h"
-#include "PreferenceTable.h"
-#include "UsageHistory.h"
-#include "UsageWindowStats.h"
+#include "state/PreferenceLimits.h"
+#include "state/PreferenceTable.h"
+#include "state/UsageHistory.h"
+#include "state/UsageWindowStats.h"
 
 #include <QColor>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "HealthScore.h"
+#include "state/HealthScore.h"
 
 #include <algorithm>
 #include <cmath>

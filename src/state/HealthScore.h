@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UsageDayRecord.h"
-#include "UsageWindowStats.h"
+#include "state/UsageDayRecord.h"
+#include "state/UsageWindowStats.h"
 
 #include <QDate>
 #include <QList>

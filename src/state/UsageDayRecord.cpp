@@ -1,4 +1,4 @@
-#include "UsageDayRecord.h"
+#include "state/UsageDayRecord.h"
 
 #include <QJsonValue>
 

@@ -1,4 +1,4 @@
-#include "UsageHistory.h"
+#include "state/UsageHistory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

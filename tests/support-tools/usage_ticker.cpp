@@ -4,8 +4,8 @@
 //
 // usage_ticker <store directory> <first instant, ISO local time> <seconds per tick> <ticks>
 
-#include "AppState.h"
-#include "Clock.h"
+#include "state/AppState.h"
+#include "state/Clock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

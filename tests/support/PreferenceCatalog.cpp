@@ -1,6 +1,6 @@
 #include "PreferenceCatalog.h"
 
-#include "AppState.h"
+#include "state/AppState.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BreakSound.h"
+#include "ui/breaks/BreakSound.h"
 
 #include <QStringList>
 

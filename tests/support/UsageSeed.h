@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UsageDayRecord.h"
+#include "state/UsageDayRecord.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,7 +1,7 @@
-#include "PlatformServices.h"
 #include "RecordingBreakSound.h"
-#include "ReminderDialog.h"
-#include "ScreenCover.h"
+#include "platform/PlatformServices.h"
+#include "ui/breaks/ReminderDialog.h"
+#include "ui/breaks/ScreenCover.h"
 
 #include <QApplication>
 #include <QInputDialog>

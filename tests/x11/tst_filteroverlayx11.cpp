@@ -1,9 +1,9 @@
-#include "AppState.h"
-#include "FilterLevels.h"
-#include "FilterOverlayController.h"
-#include "FilterOverlayWindow.h"
-#include "LinuxWindowStacking.h"
 #include "TempStore.h"
+#include "overlays/FilterLevels.h"
+#include "overlays/FilterOverlayController.h"
+#include "overlays/FilterOverlayWindow.h"
+#include "platform/linux/LinuxWindowStacking.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QCursor>

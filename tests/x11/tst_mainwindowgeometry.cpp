@@ -1,7 +1,7 @@
-#include "Clock.h"
-#include "FakePlatform.h"
-#include "MainWindow.h"
 #include "TempStore.h"
+#include "app/MainWindow.h"
+#include "platform/fake/FakePlatform.h"
+#include "state/Clock.h"
 
 #include <QScreen>
 #include <QtTest>

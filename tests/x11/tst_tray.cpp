@@ -1,8 +1,8 @@
-#include "Clock.h"
-#include "FakePlatform.h"
-#include "MainWindow.h"
 #include "TempStore.h"
-#include "TrayIcon.h"
+#include "app/MainWindow.h"
+#include "app/TrayIcon.h"
+#include "platform/fake/FakePlatform.h"
+#include "state/Clock.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 
 bool FakeHotkeys::registerHotkey(int id, const QString &combination)
 {

@@ -1,6 +1,6 @@
-#include "InputShapeKeeper.h"
+#include "platform/linux/InputShapeKeeper.h"
 
-#include "LinuxWindowStacking.h"
+#include "platform/linux/LinuxWindowStacking.h"
 
 #include <QEvent>
 #include <QWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Autostart.h"
+#include "platform/Autostart.h"
 
 // Start at login through an XDG autostart entry in the user's config directory.
 class LinuxAutostart final : public Autostart {

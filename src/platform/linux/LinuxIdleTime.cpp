@@ -1,4 +1,4 @@
-#include "LinuxIdleTime.h"
+#include "platform/linux/LinuxIdleTime.h"
 
 #include <QGuiApplication>
 

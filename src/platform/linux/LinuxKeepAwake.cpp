@@ -1,4 +1,4 @@
-#include "LinuxKeepAwake.h"
+#include "platform/linux/LinuxKeepAwake.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeepAwake.h"
+#include "platform/KeepAwake.h"
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>

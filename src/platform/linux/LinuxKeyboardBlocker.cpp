@@ -1,4 +1,4 @@
-#include "LinuxKeyboardBlocker.h"
+#include "platform/linux/LinuxKeyboardBlocker.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyboardBlocker.h"
+#include "platform/KeyboardBlocker.h"
 
 // Grabs the X keyboard for a window of this program. While the grab holds, the window manager's key
 // bindings (task switching, Super, Alt+F4) and every other client receive no key events; our own windows

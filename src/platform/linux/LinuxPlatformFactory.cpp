@@ -1,11 +1,11 @@
-#include "LinuxAutostart.h"
-#include "LinuxIdleTime.h"
-#include "LinuxKeepAwake.h"
-#include "LinuxKeyboardBlocker.h"
-#include "LinuxWindowStacking.h"
-#include "LinuxWorkstationLock.h"
-#include "PlatformServices.h"
-#include "UnavailableServices.h"
+#include "platform/PlatformServices.h"
+#include "platform/UnavailableServices.h"
+#include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/LinuxKeepAwake.h"
+#include "platform/linux/LinuxKeyboardBlocker.h"
+#include "platform/linux/LinuxWindowStacking.h"
+#include "platform/linux/LinuxWorkstationLock.h"
 
 std::unique_ptr<PlatformServices> createPlatformServices()
 {

@@ -1,6 +1,6 @@
-#include "LinuxWindowStacking.h"
+#include "platform/linux/LinuxWindowStacking.h"
 
-#include "InputShapeKeeper.h"
+#include "platform/linux/InputShapeKeeper.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowStacking.h"
+#include "platform/WindowStacking.h"
 
 // Window stacking on X11 through the EWMH hints the window manager understands; elsewhere through Qt alone.
 class LinuxWindowStacking final : public WindowStacking {

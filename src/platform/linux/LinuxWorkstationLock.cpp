@@ -1,4 +1,4 @@
-#include "LinuxWorkstationLock.h"
+#include "platform/linux/LinuxWorkstationLock.h"
 
 #include <QDBusMessage>
 

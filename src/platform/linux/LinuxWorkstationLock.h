@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkstationLock.h"
+#include "platform/WorkstationLock.h"
 
 #include <QDBusConnection>
 #include <optional>

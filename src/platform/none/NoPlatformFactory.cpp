@@ -1,5 +1,5 @@
-#include "PlatformServices.h"
-#include "UnavailableServices.h"
+#include "platform/PlatformServices.h"
+#include "platform/UnavailableServices.h"
 
 // Systems without a backend of their own run with every service unavailable.
 std::unique_ptr<PlatformServices> createPlatformServices()
