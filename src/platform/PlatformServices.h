@@ -9,6 +9,7 @@
 #include "platform/IdleTimeSource.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
+#include "platform/SystemIdentity.h"
 #include "platform/TaskbarControl.h"
 #include "platform/WindowStacking.h"
 #include "platform/WorkstationLock.h"
@@ -29,6 +30,7 @@ struct PlatformServices {
     std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Elevation> elevation;
     std::unique_ptr<EventLogSource> eventLog;
+    std::unique_ptr<SystemIdentity> identity;
 };
 
 // Implemented by the backend that the build selects.

@@ -76,6 +76,13 @@ public:
     QList<SystemEvent> readEvents() const override { return {}; }
 };
 
+// A system without a backend still names itself by the operating system Qt was built for.
+class Identity final : public SystemIdentity {
+public:
+    QString platformName() const override;
+    QString deviceLabel() const override;
+};
+
 // Fills every empty slot with its stand-in.
 void fillMissing(PlatformServices &services);
 

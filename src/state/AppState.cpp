@@ -2,6 +2,7 @@
 
 #include "state/Clock.h"
 #include "state/HealthScore.h"
+#include "state/SettingsStore.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString kOrganisation = QStringLiteral("Brookvane");
-const QString kApplication = QStringLiteral("GlarewellWindows");
 const QString kCustomMode = QStringLiteral("Custom");
 const QString kModeNameKey = QStringLiteral("currentModeName");
 const QString kUsageHistoryKey = QStringLiteral("usageHistory");
@@ -105,9 +104,11 @@ void removeAbandonedStoreLock(const QString &storeFile)
 } // namespace
 
 AppState::AppState(QObject *parent, Clock *clock)
-    : QObject(parent), m_settings(kOrganisation, kApplication), m_clock(clock ? clock : &Clock::system())
+    : QObject(parent), m_settings(SettingsStore::organisation(), SettingsStore::application()),
+      m_clock(clock ? clock : &Clock::system())
 {
     removeAbandonedStoreLock(m_settings.fileName());
+    SettingsStore::restrictToOwner(m_settings.fileName());
     load();
     // A day rolled over while loading is on disk before anything else happens.
     flushStore();

@@ -152,6 +152,14 @@ public:
     QList<SystemEvent> events;
 };
 
+class FakeIdentity final : public SystemIdentity {
+public:
+    QString platformName() const override { return platform; }
+    QString deviceLabel() const override { return label; }
+    QString platform = QStringLiteral("linux");
+    QString label = QStringLiteral("test-host");
+};
+
 // Owns one of each fake and hands out a PlatformServices whose members point at them.
 class FakePlatform {
 public:
@@ -171,6 +179,7 @@ public:
     FakeAutostart *autostart;
     FakeElevation *elevation;
     FakeEventLog *eventLog;
+    FakeIdentity *identity;
 
 private:
     std::unique_ptr<PlatformServices> m_services;

@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
@@ -16,6 +17,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
+    services->identity = std::make_unique<LinuxIdentity>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;
