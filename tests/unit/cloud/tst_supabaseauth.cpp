@@ -1,5 +1,6 @@
 #include "CloudFixture.h"
 #include "CloudSignalLog.h"
+#include "JsonText.h"
 #include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
 
@@ -10,7 +11,6 @@
 #include <sys/stat.h>
 
 // Configuration, sign-in, sign-up, the session and its persistence, against a recording server on 127.0.0.1.
-// JSON texts write "/" as "\/" inside raw strings: moc takes "//" in a raw string for a comment.
 class TestSupabaseAuth : public QObject {
     Q_OBJECT
 
@@ -44,35 +44,32 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("baseUrl");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("both values") << 200
-                                     << QByteArray(R"({"supabase_url":"https:\/\/a.example","supabase_anon_key":"k"})")
+        QTest::newRow("both values") << 200 << jsonText("{'supabase_url':'https://a.example','supabase_anon_key':'k'}")
                                      << true << "https://a.example"
                                      << "";
         QTest::newRow("trailing slash dropped")
-            << 200 << QByteArray(R"({"supabase_url":"https:\/\/a.example/","supabase_anon_key":"k"})") << true
+            << 200 << jsonText("{'supabase_url':'https://a.example/','supabase_anon_key':'k'}") << true
             << "https://a.example"
             << "";
-        QTest::newRow("empty key") << 200
-                                   << QByteArray(R"({"supabase_url":"https:\/\/a.example","supabase_anon_key":""})")
+        QTest::newRow("empty key") << 200 << jsonText("{'supabase_url':'https://a.example','supabase_anon_key':''}")
                                    << false << "https://a.example"
                                    << "";
-        QTest::newRow("key missing") << 200 << QByteArray(R"({"supabase_url":"https:\/\/a.example"})") << false
+        QTest::newRow("key missing") << 200 << jsonText("{'supabase_url':'https://a.example'}") << false
                                      << "https://a.example"
                                      << "";
-        QTest::newRow("server error") << 503 << QByteArray(R"({"message":"down"})") << false << ""
+        QTest::newRow("server error") << 503 << jsonText("{'message':'down'}") << false << ""
                                       << "";
         QTest::newRow("not json") << 200 << QByteArray("<html>maintenance</html>") << false << ""
                                   << "";
-        QTest::newRow("an array") << 200 << QByteArray(R"([{"supabase_url":"https:\/\/a.example"}])") << false << ""
+        QTest::newRow("an array") << 200 << jsonText("[{'supabase_url':'https://a.example'}]") << false << ""
                                   << "";
-        QTest::newRow("wrong types") << 200 << QByteArray(R"({"supabase_url":42,"supabase_anon_key":true})") << false
-                                     << ""
+        QTest::newRow("wrong types") << 200 << jsonText("{'supabase_url':42,'supabase_anon_key':true}") << false << ""
                                      << "";
         QTest::newRow("plain http elsewhere refused")
-            << 200 << QByteArray(R"({"supabase_url":"http:\/\/a.example","supabase_anon_key":"k"})") << false << ""
+            << 200 << jsonText("{'supabase_url':'http://a.example','supabase_anon_key':'k'}") << false << ""
             << "The Glarewell service address http://a.example does not use HTTPS, so it is not used.";
         QTest::newRow("plain http to loopback")
-            << 200 << QByteArray(R"({"supabase_url":"http:\/\/127.0.0.1:9","supabase_anon_key":"k"})") << true
+            << 200 << jsonText("{'supabase_url':'http://127.0.0.1:9','supabase_anon_key':'k'}") << true
             << "http://127.0.0.1:9"
             << "";
     }
@@ -166,7 +163,7 @@ private slots:
         QCOMPARE(request.header("apikey"), QByteArray("anon-key"));
         QVERIFY(!request.hasHeader("Authorization"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(request.jsonBody(), object(R"({"email":"typed@example.com","password":" pass word "})"));
+        QCOMPARE(request.jsonBody(), object(jsonText("{'email':'typed@example.com','password':' pass word '}")));
         QVERIFY2(!request.body.contains(' ') || request.body.contains("pass word"), "compact JSON");
         QVERIFY(!request.body.contains('\n'));
 
@@ -186,13 +183,13 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << 400 << QByteArray(R"({"error_code":"invalid_credentials","msg":"x"})")
+        QTest::newRow("wrong password") << 400 << jsonText("{'error_code':'invalid_credentials','msg':'x'}")
                                         << "Incorrect email or password.";
-        QTest::newRow("unconfirmed") << 400 << QByteArray(R"({"error_description":"Email not confirmed"})")
+        QTest::newRow("unconfirmed") << 400 << jsonText("{'error_description':'Email not confirmed'}")
                                      << "Verify your email first — open the link we emailed you, then sign in.";
         QTest::newRow("rate limited") << 429 << QByteArray()
                                       << "Too many attempts. Please wait a moment and try again.";
-        QTest::newRow("2xx without token") << 200 << QByteArray(R"({"user":{}})") << "Sign-in failed (200).";
+        QTest::newRow("2xx without token") << 200 << jsonText("{'user':{}}") << "Sign-in failed (200).";
         QTest::newRow("server error, no text")
             << 502 << QByteArray("<html>bad gateway</html>") << "Sign-in failed (502).";
         QTest::newRow("no answer at all") << 0 << QByteArray() << "Sign-in failed (0).";
@@ -228,34 +225,31 @@ private slots:
         const QString incorrect = QStringLiteral("Incorrect email or password.");
         const QString tooMany = QStringLiteral("Too many attempts. Please wait a moment and try again.");
         const QString registered = QStringLiteral("That email is already registered. Sign in instead.");
-        QTest::newRow("code email_not_confirmed")
-            << 400 << QByteArray(R"({"error_code":"email_not_confirmed"})") << verify;
-        QTest::newRow("text not confirmed, any case")
-            << 400 << QByteArray(R"({"msg":"Email NOT CONFIRMED yet"})") << verify;
-        QTest::newRow("unconfirmed wins over 429") << 429 << QByteArray(R"({"msg":"not confirmed"})") << verify;
+        QTest::newRow("code email_not_confirmed") << 400 << jsonText("{'error_code':'email_not_confirmed'}") << verify;
+        QTest::newRow("text not confirmed, any case") << 400 << jsonText("{'msg':'Email NOT CONFIRMED yet'}") << verify;
+        QTest::newRow("unconfirmed wins over 429") << 429 << jsonText("{'msg':'not confirmed'}") << verify;
         QTest::newRow("code invalid_credentials")
-            << 400 << QByteArray(R"({"error_code":"invalid_credentials"})") << incorrect;
+            << 400 << jsonText("{'error_code':'invalid_credentials'}") << incorrect;
         QTest::newRow("description invalid login")
-            << 400 << QByteArray(R"({"error_description":"invalid login credentials"})") << incorrect;
+            << 400 << jsonText("{'error_description':'invalid login credentials'}") << incorrect;
         QTest::newRow("invalid credentials win over 429")
-            << 429 << QByteArray(R"({"error_code":"invalid_credentials"})") << incorrect;
+            << 429 << jsonText("{'error_code':'invalid_credentials'}") << incorrect;
         QTest::newRow("code is case-sensitive")
-            << 400 << QByteArray(R"({"error_code":"Invalid_Credentials"})") << "Sign-in failed (400).";
-        QTest::newRow("send rate limit") << 400 << QByteArray(R"({"error_code":"over_email_send_rate_limit"})")
-                                         << tooMany;
-        QTest::newRow("status 429") << 429 << QByteArray(R"({"msg":"slow down"})") << tooMany;
+            << 400 << jsonText("{'error_code':'Invalid_Credentials'}") << "Sign-in failed (400).";
+        QTest::newRow("send rate limit") << 400 << jsonText("{'error_code':'over_email_send_rate_limit'}") << tooMany;
+        QTest::newRow("status 429") << 429 << jsonText("{'msg':'slow down'}") << tooMany;
         QTest::newRow("already registered, any case")
-            << 422 << QByteArray(R"({"msg":"User ALREADY Registered"})") << registered;
+            << 422 << jsonText("{'msg':'User ALREADY Registered'}") << registered;
         QTest::newRow("weak password with text")
-            << 422 << QByteArray(R"({"error_code":"weak_password","msg":"Password should be at least 8 characters."})")
+            << 422 << jsonText("{'error_code':'weak_password','msg':'Password should be at least 8 characters.'}")
             << "Password should be at least 8 characters.";
         QTest::newRow("weak password without text")
-            << 422 << QByteArray(R"({"error_code":"weak_password"})") << "Choose a stronger password and try again.";
+            << 422 << jsonText("{'error_code':'weak_password'}") << "Choose a stronger password and try again.";
         QTest::newRow("msg wins over description")
-            << 400 << QByteArray(R"({"msg":"first","error_description":"second"})") << "first";
+            << 400 << jsonText("{'msg':'first','error_description':'second'}") << "first";
         QTest::newRow("empty msg falls to description")
-            << 400 << QByteArray(R"({"msg":"","error_description":"second"})") << "second";
-        QTest::newRow("nothing usable") << 500 << QByteArray(R"({"msg":7})") << "Sign-in failed (500).";
+            << 400 << jsonText("{'msg':'','error_description':'second'}") << "second";
+        QTest::newRow("nothing usable") << 500 << jsonText("{'msg':7}") << "Sign-in failed (500).";
         QTest::newRow("no response") << 0 << QByteArray() << "Sign-in failed (0).";
     }
 
@@ -288,17 +282,17 @@ private slots:
                                            QStringLiteral("Bo"))
             << "bo@x.org"
             << "signedIn: bo@x.org" << true << "Bo";
-        QTest::newRow("only an id: confirmation pending") << 200 << QByteArray(R"({"id":"u1"})") << " Bo@X.org"
+        QTest::newRow("only an id: confirmation pending") << 200 << jsonText("{'id':'u1'}") << " Bo@X.org"
                                                           << "registrationPending:  Bo@X.org" << false << "";
-        QTest::newRow("user object: confirmation pending") << 200 << QByteArray(R"({"user":{"id":"u1"}})") << "bo@x.org"
+        QTest::newRow("user object: confirmation pending") << 200 << jsonText("{'user':{'id':'u1'}}") << "bo@x.org"
                                                            << "registrationPending: bo@x.org" << false << "";
         QTest::newRow("confirmation sent")
-            << 200 << QByteArray(R"({"confirmation_sent_at":"2026-03-01T08:15:00Z"})") << "bo@x.org"
+            << 200 << jsonText("{'confirmation_sent_at':'2026-03-01T08:15:00Z'}") << "bo@x.org"
             << "registrationPending: bo@x.org" << false << "";
         QTest::newRow("empty 2xx object") << 200 << QByteArray("{}") << "bo@x.org"
                                           << "authFailed: Sign-in failed (200)." << false << "";
         QTest::newRow("already registered")
-            << 400 << QByteArray(R"({"msg":"User already registered"})") << "bo@x.org"
+            << 400 << jsonText("{'msg':'User already registered'}") << "bo@x.org"
             << "authFailed: That email is already registered. Sign in instead." << false << "";
     }
 
@@ -336,32 +330,32 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("avatar");
         QTest::addColumn<qint64>("lifetimeMs");
-        QTest::newRow("no expires_in is an hour") << QByteArray(R"({"access_token":"a"})") << "old@example.com"
+        QTest::newRow("no expires_in is an hour") << jsonText("{'access_token':'a'}") << "old@example.com"
                                                   << "Old"
                                                   << "https://old/pic" << qint64(3600000);
         QTest::newRow("empty user e-mail keeps the stored one")
-            << QByteArray(R"({"access_token":"a","expires_in":60,"user":{"email":""}})") << "old@example.com"
+            << jsonText("{'access_token':'a','expires_in':60,'user':{'email':''}}") << "old@example.com"
             << "Old"
             << "https://old/pic" << qint64(60000);
         QTest::newRow("blank avatar_url, picture used")
-            << QByteArray(
-                   R"({"access_token":"a","user":{"email":"n@x","user_metadata":{"avatar_url":"  ","picture":" https:\/\/p/1 "}}})")
+            << QByteArray(jsonText("{'access_token':'a','user':{'email':'n@x','user_metadata':{'avatar_url':'  "
+                                   "','picture':' https://p/1 '}}}"))
             << "n@x"
             << "Old"
             << "https://p/1" << qint64(3600000);
         QTest::newRow("photo_url last")
-            << QByteArray(R"({"access_token":"a","user":{"user_metadata":{"photo_url":"https:\/\/p/4","name":"  "}}})")
+            << jsonText("{'access_token':'a','user':{'user_metadata':{'photo_url':'https://p/4','name':'  '}}}")
             << "old@example.com"
             << "Old"
             << "https://p/4" << qint64(3600000);
         QTest::newRow("photoUrl before photo_url")
-            << QByteArray(
-                   R"({"access_token":"a","user":{"user_metadata":{"photo_url":"https:\/\/p/4","photoUrl":"https:\/\/p/3"}}})")
+            << QByteArray(jsonText("{'access_token':'a','user':{'user_metadata':{'photo_url':'https://p/"
+                                   "4','photoUrl':'https://p/3'}}}"))
             << "old@example.com"
             << "Old"
             << "https://p/3" << qint64(3600000);
         QTest::newRow("wrong types read as missing")
-            << QByteArray(R"({"access_token":"a","expires_in":"90","user":{"email":5,"user_metadata":[]}})")
+            << jsonText("{'access_token':'a','expires_in':'90','user':{'email':5,'user_metadata':[]}}")
             << "old@example.com"
             << "Old"
             << "https://old/pic" << qint64(3600000);
@@ -376,8 +370,9 @@ private slots:
         QFETCH(qint64, lifetimeMs);
         m_cloud->server.route("GET", CloudFixture::kConfigPath, 500, "{}");
         SupabaseClient *client = m_cloud->client();
-        client->storeSession(object(R"({"access_token":"x","refresh_token":"y","user":{"email":"old@example.com",)"
-                                    R"("user_metadata":{"name":"Old","avatar_url":"https:\/\/old/pic"}}})"));
+        client->storeSession(
+            object(jsonText("{'access_token':'x','refresh_token':'y','user':{'email':'old@example.com',"
+                            "'user_metadata':{'name':'Old','avatar_url':'https://old/pic'}}}")));
         client->storeSession(object(response));
         QCOMPARE(client->accessToken(), QStringLiteral("a"));
         QVERIFY2(client->isSignedIn(), "an access token alone signs in");
@@ -419,7 +414,8 @@ private slots:
         m_cloud->storeSession(true);
         m_cloud->server.route(
             "GET", "/auth/v1/user", 200,
-            R"({"email":"ada.new@example.com","user_metadata":{"name":"Ada Lovelace","picture":"https:\/\/p/a.png"}})");
+            jsonText(
+                "{'email':'ada.new@example.com','user_metadata':{'name':'Ada Lovelace','picture':'https://p/a.png'}}"));
         SupabaseClient *client = m_cloud->client();
         QVERIFY(client->isSignedIn());
         QCOMPARE(client->email(), QStringLiteral("ada@example.com"));
@@ -439,7 +435,7 @@ private slots:
     {
         m_cloud->storeSession(false);
         m_cloud->routeRefresh(true);
-        m_cloud->server.route("GET", "/auth/v1/user", 200, R"({"email":"ada@example.com"})");
+        m_cloud->server.route("GET", "/auth/v1/user", 200, jsonText("{'email':'ada@example.com'}"));
         SupabaseClient *client = m_cloud->client();
         CloudSignalLog log(client);
         QVERIFY(log.waitFor(1));
@@ -447,7 +443,7 @@ private slots:
                  (QList<QByteArray>{"GET /glarewell/api.php", "POST /auth/v1/token?grant_type=refresh_token",
                                     "GET /auth/v1/user"}));
         const RecordedRequest refresh = m_cloud->server.requests().at(1);
-        QCOMPARE(refresh.jsonBody(), object(R"({"refresh_token":"refresh-1"})"));
+        QCOMPARE(refresh.jsonBody(), object(jsonText("{'refresh_token':'refresh-1'}")));
         QVERIFY(!refresh.hasHeader("Authorization"));
         QCOMPARE(m_cloud->server.requests().at(2).header("Authorization"), QByteArray("Bearer access-2"));
         QCOMPARE(stored(QStringLiteral("refreshToken")).toString(), QStringLiteral("refresh-2"));
