@@ -16,6 +16,8 @@ packages=(
   xvfb xauth openbox trayer xcompmgr xdotool x11-xserver-utils x11-utils imagemagick
   # D-Bus for keep-awake and lock
   dbus dbus-x11
+  # PostgreSQL 15 for the backend schema tests (they start a private server of their own)
+  postgresql
 )
 
 sudo_cmd=()
