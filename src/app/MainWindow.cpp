@@ -6,9 +6,13 @@
 #include "app/pages/ExercisesPage.h"
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
+#include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
 #include "app/runtime/BreakReminders.h"
+#include "app/runtime/CloudSync.h"
 #include "app/runtime/ReminderScheduler.h"
+#include "cloud/CloudEndpoint.h"
+#include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
@@ -20,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,9 +39,6 @@ constexpr int kUsageIntervalMs = 30000;
 constexpr int kDayNightIntervalMs = 60000;
 constexpr int kForegroundIntervalMs = 2000;
 constexpr int kOverlayKeeperIntervalMs = 1000;
-constexpr int kSettingsPushDelayMs = 1000;
-constexpr int kCommandPollIntervalMs = 15000;
-constexpr int kDailyReportIntervalMs = 900000;
 constexpr int kTrayHintMs = 4000;
 
 enum PageIndex { HomePage = 0, ProtectPageIndex, ExercisesPageIndex, ReportsPageIndex, SettingsPageIndex, DevicesPage };
@@ -91,11 +93,19 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     rootLayout->addWidget(content, 1);
     setCentralWidget(root);
 
+    // The cloud client exists before the pages, so the Reports page knows the account state from the start.
+    m_network = new QNetworkAccessManager(this);
+    m_cloud = new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), m_platform.identity->platformName(),
+                                 m_platform.identity->deviceLabel(), this, m_clock);
+    m_cloudSync = new CloudSync(m_state, *m_cloud, this);
+    connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
+    connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
+
     m_dashboardPage = new PlaceholderPage(QStringLiteral("Home"),
                                           QStringLiteral("Today's screen time, eye health and filter at a glance."));
     m_protectPage = new ProtectPage(m_state);
     m_exercisesPage = createExercisesPage();
-    m_reportsPage = new PlaceholderPage(QStringLiteral("Reports"), QStringLiteral("Your daily eye-health reports."));
+    m_reportsPage = createReportsPage();
     m_settingsPage = createSettingsPage();
     m_devicesPage =
         new PlaceholderPage(QStringLiteral("Devices"), QStringLiteral("Sign in to see the devices on your account."));
@@ -145,14 +155,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     handlers->setRuntimeStateApplier([this] { applyRuntimeState(); });
     handlers->setAutoPausedCheck([this] { return m_autoPaused; });
 
-    connect(&m_state, &AppState::stateChanged, this, &MainWindow::onSettingsChangedForCloud);
-    m_settingsPushTimer = makeTimer(this, kSettingsPushDelayMs, true);
-    connect(m_settingsPushTimer, &QTimer::timeout, this, &MainWindow::pushCloudSettings);
-    m_commandPollTimer = makeTimer(this, kCommandPollIntervalMs);
-    m_dailyReportTimer = makeTimer(this, kDailyReportIntervalMs);
-    connect(m_dailyReportTimer, &QTimer::timeout, this, &MainWindow::pushDailyReport);
-    m_dailyReportTimer->start();
-
     // The program must never be invisible: without a tray a background start still shows the window.
     if (QCoreApplication::arguments().contains(QStringLiteral("--background")) && !m_tray) {
         show();
@@ -160,6 +162,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     refreshUi();
     setStartWithWindows(m_state.startWithWindows());
+    m_cloudSync->startWithStoredSession();
 }
 
 MainWindow::~MainWindow() = default;
@@ -201,6 +204,14 @@ ExercisesPage *MainWindow::createExercisesPage()
 SettingsPage *MainWindow::createSettingsPage()
 {
     return new SettingsPage(m_state);
+}
+
+ReportsPage *MainWindow::createReportsPage()
+{
+    m_reportsPage = new ReportsPage(m_state);
+    connect(m_reportsPage, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
+    refreshDailyReports();
+    return m_reportsPage;
 }
 
 QWidget *MainWindow::createTopBar()
@@ -361,6 +372,7 @@ void MainWindow::refreshUi()
     m_protectPage->refreshFromState();
     m_exercisesPage->refreshFromState();
     m_settingsPage->refreshFromState(0);
+    refreshDailyReports();
 
     applyRuntimeState();
     registerHotkeys();
@@ -380,11 +392,6 @@ void MainWindow::updateFilterOverlay()
 void MainWindow::ensureOverlaysVisible()
 {
     m_filterOverlays->ensureVisible(m_autoPaused);
-}
-
-void MainWindow::onSettingsChangedForCloud()
-{
-    // Uploading the settings snapshot starts with the cloud account.
 }
 
 void MainWindow::trackUsage()
@@ -435,5 +442,34 @@ void MainWindow::unregisterHotkeys()
     m_platform.hotkeys->unregisterAll();
 }
 
-void MainWindow::pushDailyReport() {}
-void MainWindow::pushCloudSettings() {}
+void MainWindow::pushDailyReport()
+{
+    m_cloudSync->pushDailyReport();
+}
+
+void MainWindow::refreshDailyReports()
+{
+    if (m_reportsPage) {
+        m_reportsPage->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    }
+}
+
+void MainWindow::scheduleSettingsPush()
+{
+    m_cloudSync->scheduleSettingsPush();
+}
+
+void MainWindow::pushCloudSettings()
+{
+    m_cloudSync->pushCloudSettings();
+}
+
+void MainWindow::applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs)
+{
+    m_cloudSync->applyCloudSettings(payload, updatedAtMs);
+}
+
+void MainWindow::applyPendingCommand(const QVariantMap &command)
+{
+    m_cloudSync->applyPendingCommand(command);
+}

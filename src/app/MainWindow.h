@@ -8,17 +8,21 @@
 #include <QPixmap>
 
 class Clock;
+class CloudSync;
 class ExercisesPage;
 class FilterOverlayController;
 class PlaceholderPage;
 class ProtectPage;
 class QButtonGroup;
+class QNetworkAccessManager;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
 class ReminderScheduler;
+class ReportsPage;
 class SettingsPage;
 class Sidebar;
+class SupabaseClient;
 class TrayIcon;
 struct PlatformServices;
 
@@ -36,6 +40,9 @@ public:
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
     ProtectPage *protectPage() const { return m_protectPage; }
+    ReportsPage *reportsPage() const { return m_reportsPage; }
+    SupabaseClient *cloudClient() const { return m_cloud; }
+    CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
     QStackedWidget *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
@@ -81,7 +88,11 @@ public slots:
     void unregisterHotkeys();
     // Cloud
     void pushDailyReport();
+    void refreshDailyReports();
+    void scheduleSettingsPush();
     void pushCloudSettings();
+    void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
+    void applyPendingCommand(const QVariantMap &command);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,8 +103,8 @@ private:
     QPushButton *createNavButton(const QString &text, int id);
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
+    ReportsPage *createReportsPage();
     void createTrayIcon();
-    void onSettingsChangedForCloud();
     bool foregroundTimerNeeded() const;
 
     AppState m_state;
@@ -107,7 +118,7 @@ private:
     PlaceholderPage *m_dashboardPage = nullptr;
     ProtectPage *m_protectPage = nullptr;
     ExercisesPage *m_exercisesPage = nullptr;
-    PlaceholderPage *m_reportsPage = nullptr;
+    ReportsPage *m_reportsPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
     PlaceholderPage *m_devicesPage = nullptr;
 
@@ -117,15 +128,13 @@ private:
     QTimer *m_overlayKeeperTimer = nullptr;
     QTimer *m_usageTimer = nullptr;
     QTimer *m_dayNightTimer = nullptr;
-    QTimer *m_settingsPushTimer = nullptr;
-    QTimer *m_commandPollTimer = nullptr;
-    QTimer *m_dailyReportTimer = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    SupabaseClient *m_cloud = nullptr;
+    CloudSync *m_cloudSync = nullptr;
 
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
     bool m_autoPaused = false;
     QString m_activeRuleKey;
-    QJsonObject m_lastSnapshot;
-    bool m_applyingCloudSettings = false;
 };

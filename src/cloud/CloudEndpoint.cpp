@@ -4,8 +4,10 @@ namespace CloudEndpoint {
 
 QUrl configurationUrl()
 {
-    const QString configured = qEnvironmentVariable("GLAREWELL_CLOUD_CONFIG_URL").trimmed();
-    return QUrl(configured.isEmpty() ? QStringLiteral(GLAREWELL_CLOUD_CONFIG_URL) : configured);
+    if (!qEnvironmentVariableIsSet("GLAREWELL_CLOUD_CONFIG_URL")) {
+        return QUrl(QStringLiteral(GLAREWELL_CLOUD_CONFIG_URL));
+    }
+    return QUrl(qEnvironmentVariable("GLAREWELL_CLOUD_CONFIG_URL").trimmed());
 }
 
 } // namespace CloudEndpoint

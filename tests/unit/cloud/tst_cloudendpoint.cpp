@@ -20,8 +20,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("self-hosted") << QByteArray("https://cloud.example.org/glarewell/api.php")
                                      << "https://cloud.example.org/glarewell/api.php";
-        QTest::newRow("surrounding blanks") << QByteArray("  http://127.0.0.1:8080/glarewell/api.php\n")
-                                            << "http://127.0.0.1:8080/glarewell/api.php";
+        QTest::newRow("surrounding blanks")
+            << QByteArray("  http://127.0.0.1:8080/glarewell/api.php\n") << "http://127.0.0.1:8080/glarewell/api.php";
     }
 
     void environmentOverridesTheBuild()
@@ -32,11 +32,10 @@ private slots:
         QCOMPARE(CloudEndpoint::configurationUrl(), QUrl(expected));
     }
 
-    void emptyEnvironmentKeepsTheBuildSetting()
+    void blankEnvironmentTurnsTheCloudOff()
     {
-        const QUrl built = CloudEndpoint::configurationUrl();
         qputenv("GLAREWELL_CLOUD_CONFIG_URL", "   ");
-        QCOMPARE(CloudEndpoint::configurationUrl(), built);
+        QCOMPARE(CloudEndpoint::configurationUrl(), QUrl());
     }
 
     void shippedEndpointAnswerNamesABackend()
