@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,29 +98,41 @@ void SupabaseClient::ensureConfig(const std::function<void(bool)> &callback)
         failConfiguration(callback, kInsecureAddress.arg(m_configurationUrl.toDisplayString()));
         return;
     }
+    // Callers that arrive while the configuration is on its way wait for the same answer.
+    m_configWaiters.append(callback);
+    if (m_configWaiters.size() > 1) {
+        return;
+    }
     QNetworkRequest request(m_configurationUrl);
     request.setRawHeader("Cache-Control", "no-store");
-    m_http->send("GET", request, QByteArray(), [this, callback](const CloudReply &reply) {
-        const QJsonObject config = CloudJson::parseObject(reply.body);
-        QString base = CloudJson::stringMember(config, QStringLiteral("supabase_url")).trimmed();
-        while (base.endsWith(QLatin1Char('/'))) {
-            base.chop(1);
+    m_http->send("GET", request, QByteArray(), [this](const CloudReply &reply) {
+        const QList<std::function<void(bool)>> waiters = std::exchange(m_configWaiters, {});
+        const bool ok = takeConfiguration(reply);
+        for (const auto &waiter : waiters) {
+            waiter(ok);
         }
-        const QString key = CloudJson::stringMember(config, QStringLiteral("supabase_anon_key"));
-        if (!base.isEmpty() && !CloudHttp::isSecureUrl(QUrl(base))) {
-            // Tokens must never travel in the clear: a backend without HTTPS is refused outright.
-            m_baseUrl.clear();
-            m_anonKey.clear();
-            m_configProblem = kInsecureAddress.arg(base);
-            callback(false);
-            return;
-        }
-        m_baseUrl = base;
-        m_anonKey = key;
-        const bool ok = reply.succeeded() && configValid();
-        m_configProblem.clear();
-        callback(ok);
     });
+}
+
+bool SupabaseClient::takeConfiguration(const CloudReply &reply)
+{
+    const QJsonObject config = CloudJson::parseObject(reply.body);
+    QString base = CloudJson::stringMember(config, QStringLiteral("supabase_url")).trimmed();
+    while (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    const QString key = CloudJson::stringMember(config, QStringLiteral("supabase_anon_key"));
+    if (!base.isEmpty() && !CloudHttp::isSecureUrl(QUrl(base))) {
+        // Tokens must never travel in the clear: a backend without HTTPS is refused outright.
+        m_baseUrl.clear();
+        m_anonKey.clear();
+        m_configProblem = kInsecureAddress.arg(base);
+        return false;
+    }
+    m_baseUrl = base;
+    m_anonKey = key;
+    m_configProblem.clear();
+    return reply.succeeded() && configValid();
 }
 
 QString SupabaseClient::unreachableMessage(const QString &fallback) const

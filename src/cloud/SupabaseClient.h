@@ -123,6 +123,8 @@ private:
     static void fail(const Failure &failure, const QString &message);
     QString unreachableMessage(const QString &fallback) const;
     void failConfiguration(const std::function<void(bool)> &callback, const QString &problem);
+    // Takes the backend's address and key from the configuration endpoint's answer; true when both are usable.
+    bool takeConfiguration(const CloudReply &reply);
 
     QNetworkRequest backendRequest(const QString &path, const Query &query, bool authorized,
                                    const QByteArray &prefer = QByteArray()) const;
@@ -160,6 +162,7 @@ private:
     QString m_baseUrl;
     QString m_anonKey;
     QString m_configProblem;
+    QList<std::function<void(bool)>> m_configWaiters;
     CloudSession m_session;
     bool m_legacyPurgeDone = false;
 };

@@ -109,6 +109,36 @@ private slots:
         QCOMPARE(m_cloud->server.requests().size(), before);
     }
 
+    void callersWaitingTogetherShareOneFetch_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("answered") << 200 << true;
+        QTest::newRow("failed") << 500 << false;
+    }
+
+    void callersWaitingTogetherShareOneFetch()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, valid);
+        CannedResponse answer =
+            CannedResponse::json(status, jsonText("{'supabase_url':'https://a.example','supabase_anon_key':'k'}"));
+        if (!valid) {
+            answer.body = "{}";
+        }
+        answer.delayMs = 100;
+        m_cloud->server.route("GET", CloudFixture::kConfigPath, {answer});
+        SupabaseClient *client = m_cloud->client(); // starts the first fetch
+        QList<bool> results;
+        for (int i = 0; i < 3; ++i) {
+            client->ensureConfig([&](bool ok) { results.append(ok); });
+        }
+        QTRY_COMPARE(results.size(), 3);
+        QCOMPARE(results, QList<bool>(3, valid));
+        QTest::qWait(50);
+        QCOMPARE(m_cloud->server.requests().size(), 1);
+    }
+
     void unusableEndpointSendsNothing_data()
     {
         QTest::addColumn<QUrl>("configUrl");
