@@ -32,6 +32,23 @@ void CloudFixture::storeSession(bool fresh, const QString &deviceId)
     }
 }
 
+void CloudFixture::routeAccountBackend()
+{
+    server.route(
+        "POST", "/auth/v1/token", 200,
+        tokenResponse(QStringLiteral("access-1"), QStringLiteral("refresh-1"), QStringLiteral("ada@example.com")));
+    server.route("GET", "/auth/v1/user", 200, "{\"email\":\"ada@example.com\"}");
+    server.route("POST", "/rest/v1/eye_health_daily", 201, QByteArray());
+    server.route("DELETE", "/rest/v1/eye_health_daily", 204, QByteArray());
+    server.route("GET", "/rest/v1/eye_health_daily", 200, "[]");
+    server.route("POST", "/rest/v1/rpc/register_device", 200, "{}");
+    server.route("GET", "/rest/v1/devices", 200, "[]");
+    server.route("GET", "/rest/v1/user_settings", 200, "[]");
+    server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
+    server.route("GET", "/rest/v1/device_commands", 200, "[]");
+    server.route("PATCH", "/rest/v1/device_commands", 204, QByteArray());
+}
+
 void CloudFixture::routeRefresh(bool succeeds)
 {
     if (succeeds) {

@@ -22,6 +22,10 @@ public:
     // Stores a signed-in session: tokens "access-1" and "refresh-1", e-mail "ada@example.com", expiring in an
     // hour (fresh) or at an unknown time (so the next operation refreshes first).
     void storeSession(bool fresh = true, const QString &deviceId = QString());
+    // Answers every request of the account work with success: sign-in (tokens "access-1" and "refresh-1" for
+    // "ada@example.com"), the profile, report upsert, clean-up and download (no rows), registration, device
+    // list, settings copy, command poll (none) and completion. Tests route what they look at afterwards.
+    void routeAccountBackend();
     // Answers the token refresh with a new token pair ("access-2", "refresh-2") or with a refusal.
     void routeRefresh(bool succeeds);
     // The client, built at the first call with the fixture's endpoint (or `configUrl` when given).

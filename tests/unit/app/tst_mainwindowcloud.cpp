@@ -25,23 +25,13 @@ private:
     std::unique_ptr<CloudFixture> m_cloud;
     std::unique_ptr<FakePlatform> m_platform;
 
+    // The account answers with success everywhere; its report list holds one earlier day.
     void routeBackend()
     {
-        CloudFixture &c = *m_cloud;
-        c.server.route("POST", "/auth/v1/token", 200,
-                       CloudFixture::tokenResponse(QStringLiteral("acc"), QStringLiteral("ref"),
-                                                   QStringLiteral("ada@example.com"), QStringLiteral("Ada")));
-        c.server.route("GET", "/auth/v1/user", 200, jsonText("{'email':'ada@example.com'}"));
-        c.server.route("POST", "/rest/v1/eye_health_daily", 201, QByteArray());
-        c.server.route("DELETE", "/rest/v1/eye_health_daily", 204, QByteArray());
-        c.server.route("GET", "/rest/v1/eye_health_daily", 200,
-                       jsonText("[{'day_id':'2026-02-28','score':64,'screen_on_millis':5400000,'computed_at':1}]"));
-        c.server.route("POST", "/rest/v1/rpc/register_device", 200, jsonText("{'device_id':'x'}"));
-        c.server.route("GET", "/rest/v1/devices", 200, "[]");
-        c.server.route("GET", "/rest/v1/user_settings", 200, "[]");
-        c.server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
-        c.server.route("GET", "/rest/v1/device_commands", 200, "[]");
-        c.server.route("PATCH", "/rest/v1/device_commands", 204, QByteArray());
+        m_cloud->routeAccountBackend();
+        m_cloud->server.route(
+            "GET", "/rest/v1/eye_health_daily", 200,
+            jsonText("[{'day_id':'2026-02-28','score':64,'screen_on_millis':5400000,'computed_at':1}]"));
     }
 
 private slots:
@@ -115,7 +105,7 @@ private slots:
         const RecordedRequest done = m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").first();
         QCOMPARE(done.query, QByteArray("id=eq.k1"));
         QCOMPARE(done.jsonBody().value(QStringLiteral("status")).toString(), QStringLiteral("done"));
-        QCOMPARE(done.header("Authorization"), QByteArray("Bearer acc"));
+        QCOMPARE(done.header("Authorization"), QByteArray("Bearer access-1"));
 
         // Signing out stops the poll and leaves only this computer's days.
         client->signOut();

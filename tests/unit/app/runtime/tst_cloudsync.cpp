@@ -22,25 +22,6 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<CloudSync> m_sync;
 
-    // Routes every request the account work makes to a success.
-    void routeBackend()
-    {
-        CloudFixture &c = *m_cloud;
-        c.server.route("POST", "/auth/v1/token", 200,
-                       CloudFixture::tokenResponse(QStringLiteral("access-1"), QStringLiteral("refresh-1"),
-                                                   QStringLiteral("ada@example.com")));
-        c.server.route("GET", "/auth/v1/user", 200, jsonText("{'email':'ada@example.com'}"));
-        c.server.route("POST", "/rest/v1/eye_health_daily", 201, QByteArray());
-        c.server.route("DELETE", "/rest/v1/eye_health_daily", 204, QByteArray());
-        c.server.route("GET", "/rest/v1/eye_health_daily", 200, "[]");
-        c.server.route("POST", "/rest/v1/rpc/register_device", 200, "{}");
-        c.server.route("GET", "/rest/v1/devices", 200, "[]");
-        c.server.route("GET", "/rest/v1/user_settings", 200, "[]");
-        c.server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
-        c.server.route("GET", "/rest/v1/device_commands", 200, "[]");
-        c.server.route("PATCH", "/rest/v1/device_commands", 204, QByteArray());
-    }
-
     // State and sync on the fixture's store and clock; a stored session first when `signedIn`.
     void build(bool signedIn)
     {
@@ -80,7 +61,7 @@ private slots:
     void init()
     {
         m_cloud = std::make_unique<CloudFixture>();
-        routeBackend();
+        m_cloud->routeAccountBackend();
     }
     void cleanup()
     {
