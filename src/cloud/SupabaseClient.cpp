@@ -332,18 +332,9 @@ void SupabaseClient::fetchUserProfile()
     if (!isSignedIn()) {
         return;
     }
-    ensureConfig([this](bool ok) {
-        if (!ok) {
-            return;
-        }
-        if (!tokenFresh()) {
-            refreshToken([this](bool refreshed) {
-                if (refreshed) {
-                    fetchUserProfile();
-                }
-            });
-            return;
-        }
+    // Refreshed once when the token is stale, then asked for at once: a token that is short-lived from the
+    // start would otherwise be refreshed again and again.
+    authenticated(silentFailure(), [this] {
         m_http->send("GET", backendRequest(QStringLiteral("/auth/v1/user"), {}, true), QByteArray(),
                      [this](const CloudReply &reply) {
                          if (!reply.succeeded() || !isSignedIn()) {

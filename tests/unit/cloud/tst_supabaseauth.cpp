@@ -479,6 +479,23 @@ private slots:
         QCOMPARE(stored(QStringLiteral("refreshToken")).toString(), QStringLiteral("refresh-2"));
     }
 
+    void shortLivedTokenIsRefreshedOnce()
+    {
+        m_cloud->storeSession(false);
+        m_cloud->server.route(
+            "POST", "/auth/v1/token", 200,
+            CloudFixture::tokenResponse(QStringLiteral("short"), QStringLiteral("r2"), QString(), QString(), 30));
+        m_cloud->server.route("GET", "/auth/v1/user", 200, jsonText("{'email':'ada@example.com'}"));
+        SupabaseClient *client = m_cloud->client();
+        CloudSignalLog log(client);
+        QVERIFY(log.waitFor(1));
+        CloudSignalLog::settle(200);
+        QCOMPARE(m_cloud->server.requestLines(),
+                 (QList<QByteArray>{"GET /glarewell/api.php", "POST /auth/v1/token?grant_type=refresh_token",
+                                    "GET /auth/v1/user"}));
+        QCOMPARE(m_cloud->server.requests().last().header("Authorization"), QByteArray("Bearer short"));
+    }
+
     void failedRefreshKeepsTheSession()
     {
         m_cloud->storeSession(false);
