@@ -96,7 +96,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     // The cloud client exists before the pages, so the Reports page knows the account state from the start.
     m_network = new QNetworkAccessManager(this);
     m_cloud = new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), m_platform.identity->platformName(),
-                                 m_platform.identity->deviceLabel(), this, m_clock);
+                                 m_platform.identity->deviceLabel(), this, &m_state.clock());
     m_cloudSync = new CloudSync(m_state, *m_cloud, this);
     connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
