@@ -3,9 +3,9 @@
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
 
-#include <QJsonObject>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QVariantMap>
 
 class Clock;
 class CloudSync;
@@ -42,6 +42,7 @@ public:
     ProtectPage *protectPage() const { return m_protectPage; }
     ReportsPage *reportsPage() const { return m_reportsPage; }
     SupabaseClient *cloudClient() const { return m_cloud; }
+    QNetworkAccessManager *network() const { return m_network; }
     CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
     QStackedWidget *pageStack() const { return m_stack; }
