@@ -43,7 +43,7 @@ QList<UsageInterval> usageIntervals(QList<TimedEvent> events, qint64 windowStart
             break;
         case Role::End:
             if (isOpen && event.time > openedAt) {
-                intervals.append({std::max(windowStart, openedAt), event.time});
+                intervals.append({std::max(windowStart, openedAt), std::min(event.time, openEnd)});
                 isOpen = false;
             }
             break;
@@ -54,6 +54,10 @@ QList<UsageInterval> usageIntervals(QList<TimedEvent> events, qint64 windowStart
     if (isOpen && openedAt < openEnd) {
         intervals.append({std::max(windowStart, openedAt), openEnd});
     }
+    // Nothing was in use before the window or after the end (a clock set back, a copy read with a wrong date).
+    intervals.erase(std::remove_if(intervals.begin(), intervals.end(),
+                                   [](const UsageInterval &interval) { return interval.end <= interval.start; }),
+                    intervals.end());
     return intervals;
 }
 

@@ -22,7 +22,7 @@ constexpr int kLookBackDays = 90;
 
 // Walks the events in time order: a start of use (4801, 6005, 107) opens a period unless one is open, a later
 // end of use (4800, 6006, 42) closes it. A period still open after the last event runs to openEnd. Periods are
-// cut to begin no earlier than windowStart; other identifiers are ignored.
+// cut to lie between windowStart and openEnd (empty ones are dropped); other identifiers are ignored.
 QList<UsageInterval> usageIntervals(QList<TimedEvent> events, qint64 windowStart, qint64 openEnd);
 
 } // namespace EventLogEstimate

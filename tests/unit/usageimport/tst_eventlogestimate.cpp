@@ -61,6 +61,10 @@ private slots:
                                                          << QList<UsageInterval>{{h(8), h(9)}, {h(20), 11 * kDay}};
         QTest::newRow("open after the end adds nothing")
             << QList<TimedEvent>{{11 * kDay + 60, 6005}} << QList<UsageInterval>{};
+        QTest::newRow("closed after the end: cut at the end")
+            << QList<TimedEvent>{{h(20), 6005}, {12 * kDay, 6006}} << QList<UsageInterval>{{h(20), 11 * kDay}};
+        QTest::newRow("entirely before the window")
+            << QList<TimedEvent>{{h(1) - 9 * kDay, 4801}, {h(2) - 9 * kDay, 4800}} << QList<UsageInterval>{};
         QTest::newRow("cut at the window start")
             << QList<TimedEvent>{{kDay, 4801}, {3 * kDay, 4800}} << QList<UsageInterval>{{2 * kDay, 3 * kDay}};
         QTest::newRow("no events") << QList<TimedEvent>{} << QList<UsageInterval>{};
