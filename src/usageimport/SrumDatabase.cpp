@@ -1,6 +1,7 @@
 #include "usageimport/SrumDatabase.h"
 
 #include "usageimport/EseFileCheck.h"
+#include "usageimport/EsePageTable.h"
 #include "usageimport/UsageIntervals.h"
 
 #include <QFile>
@@ -58,6 +59,7 @@ public:
 
     bool open(const QString &path, QString &error)
     {
+        m_path = path;
         ErrorHolder holder;
         m_open = m_file && libesedb_file_open(m_file, QFile::encodeName(path).constData(), LIBESEDB_OPEN_READ,
                                               &holder.error) == 1;
@@ -67,10 +69,12 @@ public:
         return m_open;
     }
     libesedb_file_t *get() const { return m_file; }
+    QString path() const { return m_path; }
 
 private:
     libesedb_file_t *m_file = nullptr;
     bool m_open = false;
+    QString m_path;
 };
 
 struct TableHolder {
@@ -87,13 +91,15 @@ struct RecordHolder {
 };
 
 struct Column {
-    int entry = -1;
+    int entry = -1; // position in the library's rows
+    quint32 id = 0; // identifier in the catalog
     quint32 type = LIBESEDB_COLUMN_TYPE_NULL;
     bool exists() const { return entry >= 0; }
 };
 
 // The columns a usage table is read by, looked up by name.
 struct UsageColumns {
+    QList<EsePageTable::FixedColumn> fixed; // every fixed-size column of the table
     Column application;
     Column rowTime;
     Column duration;
@@ -116,18 +122,22 @@ std::optional<UsageColumns> lookUpColumns(libesedb_table_t *table, QString &erro
         return std::nullopt;
     }
     std::map<QString, Column> byName;
+    QList<EsePageTable::FixedColumn> fixed;
     for (int entry = 0; entry < count; ++entry) {
         ColumnHolder column;
         char name[256] = {};
+        quint32 id = 0;
         quint32 type = 0;
         if (libesedb_table_get_column(table, entry, &column.column, 0, &holder.error) != 1 ||
             libesedb_column_get_utf8_name(column.column, reinterpret_cast<uint8_t *>(name), sizeof name,
                                           &holder.error) != 1 ||
+            libesedb_column_get_identifier(column.column, &id, &holder.error) != 1 ||
             libesedb_column_get_type(column.column, &type, &holder.error) != 1) {
             error = errorText(holder.error);
             return std::nullopt;
         }
-        byName.emplace(QString::fromUtf8(name), Column{entry, type});
+        byName.emplace(QString::fromUtf8(name), Column{entry, id, type});
+        fixed.append({id, type});
     }
     const auto first = [&](std::initializer_list<const char *> names) {
         for (const char *name : names) {
@@ -139,6 +149,7 @@ std::optional<UsageColumns> lookUpColumns(libesedb_table_t *table, QString &erro
         return Column{};
     };
     UsageColumns columns;
+    columns.fixed = fixed;
     columns.application = first({"AppId"});
     columns.rowTime = first({"TimeStamp", "Timestamp"});
     columns.duration = first({"DurationMS", "Duration"});
@@ -148,28 +159,50 @@ std::optional<UsageColumns> lookUpColumns(libesedb_table_t *table, QString &erro
     return columns;
 }
 
-// The raw bytes of one value of the current row; empty when the value is empty or cannot be read.
-QByteArray rawValue(libesedb_record_t *record, const Column &column)
-{
-    if (!column.exists()) {
-        return {};
+// One row's values by column, whether the row came from the pages or from the database library.
+class RowValues {
+public:
+    virtual ~RowValues() = default;
+    // The bytes of the value; empty when it is NULL or cannot be read. Valid until the next call.
+    virtual QByteArrayView value(const Column &column) const = 0;
+};
+
+class PageRowValues final : public RowValues {
+public:
+    explicit PageRowValues(const EsePageRow &row) : m_row(row) {}
+    QByteArrayView value(const Column &column) const override
+    {
+        return column.exists() ? m_row.fixedValue(column.id) : QByteArrayView();
     }
-    size_t size = 0;
-    if (libesedb_record_get_value_data_size(record, column.entry, &size, nullptr) != 1 || size == 0 || size > 64) {
-        return {};
+
+private:
+    const EsePageRow &m_row;
+};
+
+class LibraryRowValues final : public RowValues {
+public:
+    explicit LibraryRowValues(libesedb_record_t *record) : m_record(record) {}
+    QByteArrayView value(const Column &column) const override
+    {
+        size_t size = 0;
+        if (!column.exists() || libesedb_record_get_value_data_size(m_record, column.entry, &size, nullptr) != 1 ||
+            size == 0 || size > sizeof m_buffer ||
+            libesedb_record_get_value_data(m_record, column.entry, reinterpret_cast<uint8_t *>(m_buffer), size,
+                                           nullptr) != 1) {
+            return {};
+        }
+        return QByteArrayView(m_buffer, qsizetype(size));
     }
-    QByteArray data(static_cast<qsizetype>(size), '\0');
-    if (libesedb_record_get_value_data(record, column.entry, reinterpret_cast<uint8_t *>(data.data()), size, nullptr) !=
-        1) {
-        return {};
-    }
-    return data;
-}
+
+private:
+    libesedb_record_t *m_record;
+    mutable char m_buffer[64] = {};
+};
 
 // A whole number: four bytes or less as a signed 32-bit value, up to eight as a signed 64-bit one.
-std::optional<qint64> readSrumNumber(libesedb_record_t *record, const Column &column)
+std::optional<qint64> readSrumNumber(const RowValues &row, const Column &column)
 {
-    const QByteArray data = rawValue(record, column);
+    const QByteArrayView data = row.value(column);
     if (data.isEmpty() || data.size() > 8) {
         return std::nullopt;
     }
@@ -186,9 +219,9 @@ std::optional<qint64> readSrumNumber(libesedb_record_t *record, const Column &co
 // A point in time as a Windows file time (100-ns ticks since 1601-01-01 UTC), decoded by the column's type:
 // a date-time column holds an OLE Automation date (days since 1899-12-30 as a double), rounded to the nearest
 // second; an integer column holds the file time itself. Values of four bytes or less are no time.
-std::optional<qint64> readTime(libesedb_record_t *record, const Column &column)
+std::optional<qint64> readTime(const RowValues &row, const Column &column)
 {
-    const QByteArray data = rawValue(record, column);
+    const QByteArrayView data = row.value(column);
     if (data.size() <= 4) {
         return std::nullopt;
     }
@@ -204,23 +237,23 @@ std::optional<qint64> readTime(libesedb_record_t *record, const Column &column)
         const qint64 seconds = std::llround((days - kOleEpochDays) * 86400.0);
         return (seconds + kFileTimeEpochOffset) * kTicksPerSecond;
     }
-    return readSrumNumber(record, column);
+    return readSrumNumber(row, column);
 }
 
 // The span of use a row records, for a row written at rowSeconds (rowTicks as a file time). The first source
 // the row has wins. A row is written when its counters are saved, so a duration or a focus time was counted up
 // to that moment and lies before it; a row with an end time spans from its row time to that end.
-std::optional<UsageInterval> rowSpan(libesedb_record_t *record, const UsageColumns &columns, qint64 rowTicks,
+std::optional<UsageInterval> rowSpan(const RowValues &row, const UsageColumns &columns, qint64 rowTicks,
                                      qint64 rowSeconds)
 {
     std::optional<qint64> seconds;
     bool endsAtRowTime = true;
-    if (const auto milliseconds = readSrumNumber(record, columns.duration)) {
+    if (const auto milliseconds = readSrumNumber(row, columns.duration)) {
         seconds = *milliseconds / 1000;
-    } else if (const auto ticks = readSrumNumber(record, columns.focusTime)) {
+    } else if (const auto ticks = readSrumNumber(row, columns.focusTime)) {
         seconds = std::min(*ticks / kTicksPerSecond, kLongestFocusPieceSeconds);
     } else if (columns.startTime.exists() && columns.endTime.exists()) {
-        const auto end = readTime(record, columns.endTime);
+        const auto end = readTime(row, columns.endTime);
         if (end && *end > rowTicks) {
             seconds = (*end - rowTicks) / kTicksPerSecond;
             endsAtRowTime = false;
@@ -234,15 +267,50 @@ std::optional<UsageInterval> rowSpan(libesedb_record_t *record, const UsageColum
 }
 
 struct TableScan {
-    QList<UsageInterval> intervals;
+    IntervalMerger intervals;
     qint64 rows = 0;
 };
 
-// Reads up to rowCap rows of one table into intervals. False, with the reason, when the reader fails.
-bool scanTable(libesedb_table_t *table, const UsageColumns &columns, qint64 nowSeconds, qint64 rowCap, TableScan &scan,
-               QString &error)
+// Turns one row into an interval of use, when its time and duration are plausible.
+void scanRow(const RowValues &row, const UsageColumns &columns, qint64 nowSeconds, TableScan &scan)
+{
+    ++scan.rows;
+    std::optional<qint64> ticks = readTime(row, columns.rowTime);
+    if (!ticks) {
+        ticks = readTime(row, columns.startTime);
+    }
+    if (!ticks) {
+        return;
+    }
+    const qint64 rowSeconds = *ticks / kTicksPerSecond - kFileTimeEpochOffset;
+    if (rowSeconds <= kEarliestRowTime || rowSeconds > nowSeconds + kLatestAfterNow) {
+        return;
+    }
+    if (const auto span = rowSpan(row, columns, *ticks, rowSeconds)) {
+        scan.intervals.add(*span);
+    }
+}
+
+// Reads up to rowCap rows of one table. False, with the reason, when the table cannot be read.
+bool scanTable(const EseFile &file, libesedb_table_t *table, const UsageColumns &columns, qint64 nowSeconds,
+               qint64 rowCap, SrumRowAccess access, TableScan &scan, QString &error)
 {
     ErrorHolder holder;
+    EsePageTable pages(file.path());
+    quint32 objectId = 0;
+    if (access == SrumRowAccess::Pages && pages.open(columns.fixed) &&
+        libesedb_table_get_identifier(table, &objectId, &holder.error) == 1) {
+        return pages.forEachRow(
+            objectId,
+            [&](const EsePageRow &pageRow) {
+                if (scan.rows >= rowCap) {
+                    return false;
+                }
+                scanRow(PageRowValues(pageRow), columns, nowSeconds, scan);
+                return true;
+            },
+            error);
+    }
     int count = 0;
     if (libesedb_table_get_number_of_records(table, &count, &holder.error) != 1) {
         error = errorText(holder.error);
@@ -255,28 +323,14 @@ bool scanTable(libesedb_table_t *table, const UsageColumns &columns, qint64 nowS
             error = errorText(holder.error);
             return false;
         }
-        ++scan.rows;
-        std::optional<qint64> ticks = readTime(record.record, columns.rowTime);
-        if (!ticks) {
-            ticks = readTime(record.record, columns.startTime);
-        }
-        if (!ticks) {
-            continue;
-        }
-        const qint64 rowSeconds = *ticks / kTicksPerSecond - kFileTimeEpochOffset;
-        if (rowSeconds <= kEarliestRowTime || rowSeconds > nowSeconds + kLatestAfterNow) {
-            continue;
-        }
-        if (const auto span = rowSpan(record.record, columns, *ticks, rowSeconds)) {
-            scan.intervals.append(*span);
-        }
+        scanRow(LibraryRowValues(record.record), columns, nowSeconds, scan);
     }
     return true;
 }
 
 } // namespace
 
-SrumScan readSrumDatabase(const QString &path, const QDateTime &now, qint64 rowCap)
+SrumScan readSrumDatabase(const QString &path, const QDateTime &now, qint64 rowCap, SrumRowAccess access)
 {
     SrumScan result;
     // The reader takes a damaged or cut-off file for a smaller one, so the file is checked whole first.
@@ -305,13 +359,13 @@ SrumScan readSrumDatabase(const QString &path, const QDateTime &now, qint64 rowC
             continue;
         }
         TableScan scan;
-        if (!scanTable(table.table, *columns, nowSeconds, rowCap, scan, result.error)) {
+        if (!scanTable(file, table.table, *columns, nowSeconds, rowCap, access, scan, result.error)) {
             return result;
         }
         result.rowsScanned = scan.rows;
         result.table = QString::fromLatin1(name);
         UsageTotals totals;
-        for (const UsageInterval &interval : mergeOverlappingIntervals(scan.intervals)) {
+        for (const UsageInterval &interval : scan.intervals.merged()) {
             addUsageInterval(totals, interval.start, interval.end);
         }
         if (!totals.empty()) {

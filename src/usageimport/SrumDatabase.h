@@ -18,8 +18,13 @@ struct SrumScan {
     QString table;
 };
 
+// How rows are read: straight from the pages where their layout allows (fast), else through the database
+// library; or always through the library (to compare the two).
+enum class SrumRowAccess { Pages, Library };
+
 // Reads the per-application usage tables of the database read-only: the application timeline first, the
 // resource usage table only when the timeline yields no day. Each table's rows become intervals; the
 // overlapping intervals of a table are merged before they are split into days, so a day never holds more
 // than the time some application was in use. At most rowCap rows are read from each table.
-SrumScan readSrumDatabase(const QString &path, const QDateTime &now, qint64 rowCap = 3000000);
+SrumScan readSrumDatabase(const QString &path, const QDateTime &now, qint64 rowCap = 3000000,
+                          SrumRowAccess access = SrumRowAccess::Pages);

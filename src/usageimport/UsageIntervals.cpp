@@ -39,6 +39,15 @@ QList<UsageInterval> mergeOverlappingIntervals(QList<UsageInterval> intervals)
     return merged;
 }
 
+void IntervalMerger::add(const UsageInterval &interval)
+{
+    m_intervals.append(interval);
+    if (m_intervals.size() >= m_mergedCount + kBatch) {
+        m_intervals = mergeOverlappingIntervals(m_intervals);
+        m_mergedCount = m_intervals.size();
+    }
+}
+
 void addUsageInterval(UsageTotals &totals, qint64 start, qint64 end)
 {
     while (start < end) {

@@ -32,6 +32,20 @@ constexpr qint64 kImportedDayCapSeconds = 57600;
 // sorted by start and holds no empty interval.
 QList<UsageInterval> mergeOverlappingIntervals(QList<UsageInterval> intervals);
 
+// Collects intervals and merges them as they come, in batches, so that memory is bounded by the merged pieces
+// rather than by the number of intervals added (merging is associative: the result is the same).
+class IntervalMerger {
+public:
+    void add(const UsageInterval &interval);
+    // Everything added so far, merged.
+    QList<UsageInterval> merged() const { return mergeOverlappingIntervals(m_intervals); }
+
+private:
+    static constexpr qsizetype kBatch = 65536;
+    QList<UsageInterval> m_intervals;
+    qsizetype m_mergedCount = 0; // the first intervals are already merged
+};
+
 // Adds [start, end) to the totals, split at local midnights: each day it touches gets one piece and one session.
 void addUsageInterval(UsageTotals &totals, qint64 start, qint64 end);
 

@@ -71,6 +71,36 @@ private slots:
         QCOMPARE(scan.records.first().longestSessionSeconds, 3600);
     }
 
+    // Rows read straight from the pages give what the database library gives, table by table.
+    void pagesAgreeWithLibrary_data()
+    {
+        QTest::addColumn<bool>("withoutTimeline");
+        QTest::addColumn<qint64>("rowCap");
+        QTest::newRow("timeline table") << false << qint64(3000000);
+        QTest::newRow("resource usage table") << true << qint64(3000000);
+        QTest::newRow("first 700 rows") << false << qint64(700);
+    }
+    void pagesAgreeWithLibrary()
+    {
+        REQUIRE_SAMPLE(m_sample);
+        QFETCH(bool, withoutTimeline);
+        QFETCH(qint64, rowCap);
+        QTemporaryDir dir;
+        QString path = m_sample;
+        if (withoutTimeline) {
+            path = dir.filePath(QStringLiteral("SRUDB.dat"));
+            QVERIFY(DamagedCopies::writeAll(path, DamagedCopies::withTextReplaced(DamagedCopies::readAll(m_sample),
+                                                                                  "5C8CF1C7-7257", "5C8CF1C7-7258")));
+        }
+        const SrumScan pages = readSrumDatabase(path, kNow, rowCap, SrumRowAccess::Pages);
+        const SrumScan library = readSrumDatabase(path, kNow, rowCap, SrumRowAccess::Library);
+        QVERIFY(pages.readable && library.readable);
+        QCOMPARE(pages.table, library.table);
+        QCOMPARE(pages.rowsScanned, library.rowsScanned);
+        QCOMPARE(pages.records, library.records);
+        QCOMPARE(pages.records.size(), 1);
+    }
+
     // At most the given number of rows is read from a table.
     void rowCap()
     {

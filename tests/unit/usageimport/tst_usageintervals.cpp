@@ -121,6 +121,24 @@ private slots:
         QCOMPARE(::mergeOverlappingIntervals(input), expected);
     }
 
+    // Merging in batches as intervals come gives what merging them all at once gives.
+    void mergerMatchesOneMerge()
+    {
+        QList<UsageInterval> all;
+        IntervalMerger merger;
+        quint32 seed = 12345;
+        for (int i = 0; i < 200000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const qint64 start = qint64(seed % 40000000u);
+            const UsageInterval interval{start, start + qint64((seed >> 8) % 600)};
+            all.append(interval);
+            merger.add(interval);
+        }
+        const QList<UsageInterval> expected = ::mergeOverlappingIntervals(all);
+        QVERIFY(expected.size() > 1000);
+        QCOMPARE(merger.merged(), expected);
+    }
+
     // Today is never imported; every field is capped at 16 hours; imported days carry no break counts.
     void recordsFromTotals()
     {
