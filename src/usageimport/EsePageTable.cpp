@@ -23,6 +23,7 @@ constexpr quint32 kLastFixedColumnId = 127;
 // Offsets of the record header: last fixed column id, last variable column id, offset of the variable part.
 constexpr int kRecordHeaderSize = 4;
 constexpr int kDeepestTree = 16;
+constexpr qint64 kWindowBytes = 16 * 1024 * 1024;
 
 quint32 read32(const char *data, int offset)
 {
@@ -121,23 +122,23 @@ EsePageTable::EsePageTable(const QString &path) : m_file(path) {}
 
 EsePageTable::~EsePageTable()
 {
-    if (m_data) {
-        m_file.unmap(const_cast<uchar *>(m_data));
+    if (m_window) {
+        m_file.unmap(m_window);
     }
 }
 
 bool EsePageTable::open(const QList<FixedColumn> &fixedColumns)
 {
-    if (!m_data) {
+    if (m_pageCount == 0) {
         if (!m_file.open(QIODevice::ReadOnly)) {
             return false;
         }
         m_size = m_file.size();
-        m_data = m_file.map(0, m_size);
-        if (!m_data || m_size < kPageSizeOffset + 4) {
+        char header[kPageSizeOffset + 4] = {};
+        if (m_file.read(header, sizeof header) != qint64(sizeof header)) {
             return false;
         }
-        m_pageSize = read32(reinterpret_cast<const char *>(m_data), kPageSizeOffset);
+        m_pageSize = read32(header, kPageSizeOffset);
         if (m_pageSize < 2048 || m_pageSize > 8192 || m_size % m_pageSize != 0 || m_size / m_pageSize < 3) {
             return false;
         }
@@ -167,7 +168,19 @@ const char *EsePageTable::page(quint32 number) const
     if (number == 0 || number > m_pageCount) {
         return nullptr;
     }
-    return reinterpret_cast<const char *>(m_data) + qint64(number + 1) * m_pageSize;
+    const qint64 offset = qint64(number + 1) * m_pageSize;
+    if (!m_window || offset < m_windowStart || offset + m_pageSize > m_windowStart + m_windowSize) {
+        if (m_window) {
+            m_file.unmap(m_window);
+        }
+        m_windowStart = offset - offset % kWindowBytes;
+        m_windowSize = std::min(kWindowBytes, m_size - m_windowStart);
+        m_window = m_file.map(m_windowStart, m_windowSize);
+        if (!m_window) {
+            return nullptr;
+        }
+    }
+    return reinterpret_cast<const char *>(m_window) + (offset - m_windowStart);
 }
 
 quint32 EsePageTable::firstLeaf(quint32 objectId, QString &error) const
@@ -176,6 +189,9 @@ quint32 EsePageTable::firstLeaf(quint32 objectId, QString &error) const
     quint32 root = 0;
     for (quint32 number = 1; number <= m_pageCount && root == 0; ++number) {
         const char *candidate = page(number);
+        if (!candidate) {
+            break;
+        }
         const quint32 flags = read32(candidate, kPageFlagsOffset);
         if (read32(candidate, kObjectIdOffset) == objectId && (flags & kRootFlag) &&
             !(flags & (kSpaceTreeFlag | kIndexFlag | kLongValueFlag | kEmptyFlag))) {

@@ -46,11 +46,15 @@ public:
     bool forEachRow(quint32 objectId, const std::function<bool(const EsePageRow &)> &visit, QString &error) const;
 
 private:
+    // The page's bytes, valid until a page outside the same window is asked for: the file is mapped a window
+    // at a time, so a large database does not stay resident as a whole.
     const char *page(quint32 number) const;
     quint32 firstLeaf(quint32 objectId, QString &error) const;
 
-    QFile m_file;
-    const uchar *m_data = nullptr;
+    mutable QFile m_file;
+    mutable uchar *m_window = nullptr;
+    mutable qint64 m_windowStart = 0;
+    mutable qint64 m_windowSize = 0;
     qint64 m_size = 0;
     quint32 m_pageSize = 0;
     quint32 m_pageCount = 0;
