@@ -1,5 +1,7 @@
 #include "usageimport/EseFileCheck.h"
 
+#include "usageimport/EsePageLayout.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -11,29 +13,9 @@ constexpr quint32 kSignature = 0x89abcdef;
 constexpr int kSignatureOffset = 4;
 constexpr int kFileTypeOffset = 12;
 constexpr int kFormatRevisionOffset = 232;
-constexpr int kPageSizeOffset = 236;
 // From this revision on, pages carry the checksum that folds in the page number.
 constexpr quint32 kPageNumberChecksumRevision = 0x11;
-// The small-page layout (40-byte page header, 13-bit tag fields) is used up to 8 KiB pages.
-constexpr quint32 kLargestSmallPage = 8192;
-constexpr int kPageHeaderSize = 40;
-constexpr int kPreviousPageOffset = 16;
-constexpr int kNextPageOffset = 20;
-constexpr int kTagCountOffset = 34;
-constexpr int kPageFlagsOffset = 36;
-constexpr quint32 kLeafPageFlag = 0x2;
-constexpr quint32 kEmptyPageFlag = 0x8;
-constexpr quint16 kDefunctTagFlag = 0x2;
-
-quint32 read32(const char *data, int offset)
-{
-    return qFromLittleEndian<quint32>(data + offset);
-}
-
-quint16 read16(const char *data, int offset)
-{
-    return qFromLittleEndian<quint16>(data + offset);
-}
+using EsePageLayout::read32;
 
 quint32 xorOfWords(const char *data, int from, int to)
 {
@@ -64,26 +46,20 @@ bool knownPageSize(quint32 size)
 // four bytes of every live entry).
 void collectLinks(const QByteArray &page, std::vector<quint32> &links)
 {
+    using namespace EsePageLayout;
     const char *data = page.constData();
-    const int size = int(page.size());
     links.push_back(read32(data, kPreviousPageOffset));
     links.push_back(read32(data, kNextPageOffset));
-    const quint32 flags = read32(data, kPageFlagsOffset);
-    if ((flags & kLeafPageFlag) || (flags & kEmptyPageFlag)) {
+    const quint32 flags = read32(data, kFlagsOffset);
+    if ((flags & kLeafFlag) || (flags & kEmptyFlag)) {
         return;
     }
-    const int tags = read16(data, kTagCountOffset);
-    // Tag 0 is the page's own header; the entries follow. Tags sit at the page's end, four bytes each.
-    for (int tag = 1; tag < tags && 4 * (tag + 1) <= size - kPageHeaderSize; ++tag) {
-        const int tagOffset = size - 4 * (tag + 1);
-        const int entrySize = read16(data, tagOffset) & 0x1fff;
-        const quint16 offsetField = read16(data, tagOffset + 2);
-        const int entryOffset = kPageHeaderSize + (offsetField & 0x1fff);
-        if (((offsetField >> 13) & kDefunctTagFlag) || entrySize < 4 || entryOffset + entrySize > size) {
-            continue;
+    forEachEntry(data, int(page.size()), [&](const char *entry, int size, quint16) {
+        if (size >= 4) {
+            links.push_back(childOfBranchEntry(entry, size));
         }
-        links.push_back(read32(data, entryOffset + entrySize - 4));
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -96,10 +72,11 @@ QString EseFileCheck::problemWith(const QString &path)
     }
     // The header page is at least 2 KiB; its shadow copy follows it.
     QByteArray header = file.read(2048);
-    if (header.size() < kPageSizeOffset + 4 || read32(header.constData(), kSignatureOffset) != kSignature) {
+    if (header.size() < EsePageLayout::kPageSizeInHeaderOffset + 4 ||
+        read32(header.constData(), kSignatureOffset) != kSignature) {
         return QStringLiteral("is not an ESE database");
     }
-    const quint32 pageSize = read32(header.constData(), kPageSizeOffset);
+    const quint32 pageSize = read32(header.constData(), EsePageLayout::kPageSizeInHeaderOffset);
     if (!knownPageSize(pageSize) || read32(header.constData(), kFileTypeOffset) != 0) {
         return QStringLiteral("is not an ESE database");
     }
@@ -114,7 +91,7 @@ QString EseFileCheck::problemWith(const QString &path)
         return QStringLiteral("has a damaged header");
     }
     // Every system usage database is of a revision with numbered checksums; older files are only link-checked.
-    const bool checksums = pageSize <= kLargestSmallPage &&
+    const bool checksums = pageSize <= EsePageLayout::kLargestPage &&
                            read32(header.constData(), kFormatRevisionOffset) >= kPageNumberChecksumRevision;
 
     // Database pages are numbered from 1, after the two header pages.
@@ -130,7 +107,7 @@ QString EseFileCheck::problemWith(const QString &path)
             continue; // never written
         }
         written[number] = true;
-        if (pageSize > kLargestSmallPage) {
+        if (pageSize > EsePageLayout::kLargestPage) {
             continue;
         }
         if (checksums && read32(page.constData(), 0) != (xorOfWords(page.constData(), 8, int(pageSize)) ^ number)) {

@@ -1,39 +1,19 @@
 #include "usageimport/EsePageTable.h"
 
+#include "usageimport/EsePageLayout.h"
+
 #include <QtEndian>
 #include <libesedb.h>
 
 namespace {
 
-constexpr int kPageSizeOffset = 236;
-constexpr int kPageHeaderSize = 40;
-constexpr int kNextPageOffset = 20;
-constexpr int kObjectIdOffset = 24;
-constexpr int kTagCountOffset = 34;
-constexpr int kPageFlagsOffset = 36;
-constexpr quint32 kRootFlag = 0x1;
-constexpr quint32 kLeafFlag = 0x2;
-constexpr quint32 kEmptyFlag = 0x8;
-constexpr quint32 kSpaceTreeFlag = 0x20;
-constexpr quint32 kIndexFlag = 0x40;
-constexpr quint32 kLongValueFlag = 0x80;
-constexpr quint16 kDefunctTagFlag = 0x2;
-constexpr quint16 kCommonKeyTagFlag = 0x4;
 constexpr quint32 kLastFixedColumnId = 127;
 // Offsets of the record header: last fixed column id, last variable column id, offset of the variable part.
 constexpr int kRecordHeaderSize = 4;
 constexpr int kDeepestTree = 16;
 constexpr qint64 kWindowBytes = 16 * 1024 * 1024;
 
-quint32 read32(const char *data, int offset)
-{
-    return qFromLittleEndian<quint32>(data + offset);
-}
-
-quint16 read16(const char *data, int offset)
-{
-    return qFromLittleEndian<quint16>(data + offset);
-}
+using namespace EsePageLayout;
 
 int fixedSize(quint32 type)
 {
@@ -60,38 +40,18 @@ int fixedSize(quint32 type)
     }
 }
 
-// The live entries of a page: the data after each entry's key, tag 0 (the page's own header) excluded.
-template <typename Visit> bool forEachEntry(const char *page, quint32 pageSize, Visit visit)
+// The data after an entry's key: a row in a leaf page of a table. Empty when the key runs past the entry.
+QByteArrayView afterKey(const char *entry, int size, quint16 tagFlags)
 {
-    const int tags = read16(page, kTagCountOffset);
-    for (int tag = 1; tag < tags; ++tag) {
-        const int tagOffset = int(pageSize) - 4 * (tag + 1);
-        if (tagOffset < kPageHeaderSize) {
-            return true;
-        }
-        const int size = read16(page, tagOffset) & 0x1fff;
-        const quint16 offsetField = read16(page, tagOffset + 2);
-        const quint16 flags = offsetField >> 13;
-        const int start = kPageHeaderSize + (offsetField & 0x1fff);
-        if ((flags & kDefunctTagFlag) || start + size > int(pageSize)) {
-            continue;
-        }
-        int position = start;
-        if (flags & kCommonKeyTagFlag) {
-            position += 2; // the size of the key prefix shared with the page
-        }
-        if (position + 2 > start + size) {
-            continue;
-        }
-        position += 2 + read16(page, position); // the entry's own key
-        if (position > start + size) {
-            continue;
-        }
-        if (!visit(page + position, start + size - position)) {
-            return false;
-        }
+    int position = (tagFlags & kCommonKeyTagFlag) ? 2 : 0; // the size of the key prefix shared with the page
+    if (position + 2 > size) {
+        return {};
     }
-    return true;
+    position += 2 + read16(entry, position); // the entry's own key
+    if (position > size) {
+        return {};
+    }
+    return QByteArrayView(entry + position, size - position);
 }
 
 } // namespace
@@ -134,12 +94,12 @@ bool EsePageTable::open(const QList<FixedColumn> &fixedColumns)
             return false;
         }
         m_size = m_file.size();
-        char header[kPageSizeOffset + 4] = {};
+        char header[EsePageLayout::kPageSizeInHeaderOffset + 4] = {};
         if (m_file.read(header, sizeof header) != qint64(sizeof header)) {
             return false;
         }
-        m_pageSize = read32(header, kPageSizeOffset);
-        if (m_pageSize < 2048 || m_pageSize > 8192 || m_size % m_pageSize != 0 || m_size / m_pageSize < 3) {
+        m_pageSize = read32(header, EsePageLayout::kPageSizeInHeaderOffset);
+        if (m_pageSize < 2048 || m_pageSize > kLargestPage || m_size % m_pageSize != 0 || m_size / m_pageSize < 3) {
             return false;
         }
         m_pageCount = quint32(m_size / m_pageSize) - 2;
@@ -192,7 +152,7 @@ quint32 EsePageTable::firstLeaf(quint32 objectId, QString &error) const
         if (!candidate) {
             break;
         }
-        const quint32 flags = read32(candidate, kPageFlagsOffset);
+        const quint32 flags = read32(candidate, kFlagsOffset);
         if (read32(candidate, kObjectIdOffset) == objectId && (flags & kRootFlag) &&
             !(flags & (kSpaceTreeFlag | kIndexFlag | kLongValueFlag | kEmptyFlag))) {
             root = number;
@@ -208,17 +168,14 @@ quint32 EsePageTable::firstLeaf(quint32 objectId, QString &error) const
         if (!data) {
             break;
         }
-        if (read32(data, kPageFlagsOffset) & kLeafFlag) {
+        if (read32(data, kFlagsOffset) & kLeafFlag) {
             return current;
         }
         // A branch page: each entry ends with the number of its child page; the first leads to the first leaf.
         quint32 child = 0;
-        forEachEntry(data, m_pageSize, [&](const char *entry, int size) {
-            if (size >= 4) {
-                child = read32(entry, size - 4);
-                return false;
-            }
-            return true;
+        forEachEntry(data, int(m_pageSize), [&](const char *entry, int size, quint16) {
+            child = childOfBranchEntry(entry, size);
+            return child == 0;
         });
         current = child;
     }
@@ -243,10 +200,15 @@ bool EsePageTable::forEachRow(quint32 objectId, const std::function<bool(const E
             error = QStringLiteral("the table's leaf pages are broken at page %1").arg(number);
             return false;
         }
-        going = forEachEntry(data, m_pageSize, [&](const char *record, int size) {
-            row.m_record = record;
-            row.m_size = size;
-            return visit(row);
+        forEachEntry(data, int(m_pageSize), [&](const char *entry, int size, quint16 tagFlags) {
+            const QByteArrayView record = afterKey(entry, size, tagFlags);
+            if (record.isNull()) {
+                return true;
+            }
+            row.m_record = record.data();
+            row.m_size = record.size();
+            going = visit(row);
+            return going;
         });
         number = read32(data, kNextPageOffset);
     }
