@@ -73,7 +73,8 @@ public:
 
 class EventLog final : public EventLogSource {
 public:
-    QList<SystemEvent> readEvents() const override { return {}; }
+    QList<TimedEvent> queryEventLog(const QString &, const QString &) override { return {}; }
+    QString description() const override { return QStringLiteral("no event log"); }
 };
 
 // A system without a backend still names itself by the operating system Qt was built for.

@@ -3,6 +3,7 @@
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
 #include "platform/linux/LinuxWindowStacking.h"
@@ -17,6 +18,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
+    services->eventLog = std::make_unique<LinuxJournalEventLog>();
     services->identity = std::make_unique<LinuxIdentity>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
