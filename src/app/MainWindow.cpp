@@ -11,12 +11,14 @@
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
 #include "app/runtime/ReminderScheduler.h"
+#include "app/runtime/UpdateFlow.h"
 #include "cloud/CloudEndpoint.h"
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
 #include "ui/widgets/UiBuilders.h"
+#include "update/UpdateManager.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -162,6 +164,17 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     refreshUi();
     setStartWithWindows(m_state.startWithWindows());
+
+    // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
+    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
+    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
+    m_updates->setControls(m_settingsPage->updateStatusLabel(), m_settingsPage->checkUpdatesButton(),
+                           m_settingsPage->updateProgress());
+    connect(m_settingsPage, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
+    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
+    m_updates->scheduleFirstCheck();
+
+    // A session kept from the last run picks up the account work where it left off.
     m_cloudSync->startWithStoredSession();
 }
 
@@ -472,4 +485,9 @@ void MainWindow::applyCloudSettings(const QVariantMap &payload, qint64 updatedAt
 void MainWindow::applyPendingCommand(const QVariantMap &command)
 {
     m_cloudSync->applyPendingCommand(command);
+}
+
+void MainWindow::startUpdateCheck(bool manual)
+{
+    m_updates->startUpdateCheck(manual);
 }

@@ -24,6 +24,8 @@ class SettingsPage;
 class Sidebar;
 class SupabaseClient;
 class TrayIcon;
+class UpdateFlow;
+class UpdateManager;
 struct PlatformServices;
 
 // The program's hub: owns the settings, the timers, the tray icon and the pages and wires them together.
@@ -42,7 +44,6 @@ public:
     ProtectPage *protectPage() const { return m_protectPage; }
     ReportsPage *reportsPage() const { return m_reportsPage; }
     SupabaseClient *cloudClient() const { return m_cloud; }
-    QNetworkAccessManager *network() const { return m_network; }
     CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
     QStackedWidget *pageStack() const { return m_stack; }
@@ -54,6 +55,10 @@ public:
     QTimer *dayNightTimer() const { return m_dayNightTimer; }
     bool isAutoPaused() const { return m_autoPaused; }
     bool trayHintShown() const { return m_trayHintShown; }
+    SettingsPage *settingsPage() const { return m_settingsPage; }
+    QNetworkAccessManager *network() const { return m_network; }
+    UpdateManager *updateManager() const { return m_updateManager; }
+    UpdateFlow *updateFlow() const { return m_updates; }
 
     static QString findAssetPath(const QString &relative);
     static QWidget *wrapPage(QWidget *page);
@@ -94,6 +99,8 @@ public slots:
     void pushCloudSettings();
     void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
     void applyPendingCommand(const QVariantMap &command);
+    // Updates
+    void startUpdateCheck(bool manual);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -132,6 +139,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     SupabaseClient *m_cloud = nullptr;
     CloudSync *m_cloudSync = nullptr;
+    UpdateManager *m_updateManager = nullptr;
+    UpdateFlow *m_updates = nullptr;
 
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;

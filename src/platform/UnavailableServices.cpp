@@ -38,6 +38,7 @@ void fillMissing(PlatformServices &services)
     fill<Elevation, Admin>(services.elevation);
     fill<EventLogSource, EventLog>(services.eventLog);
     fill<SystemIdentity, Identity>(services.identity);
+    fill<InstallerLauncher, Installer>(services.installer);
 }
 
 } // namespace Unavailable

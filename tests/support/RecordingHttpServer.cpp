@@ -193,22 +193,41 @@ void RecordingHttpServer::answer(QTcpSocket *socket, const RecordedRequest &requ
     if (response.neverAnswer) {
         return;
     }
-    QByteArray bytes =
-        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) +
-        "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) +
+                      "\r\nContent-Type: application/json\r\n";
+    head += response.unknownLength ? QByteArray("Connection: close\r\n")
+                                   : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto &header : response.headers) {
-        bytes += header.first + ": " + header.second + "\r\n";
+        head += header.first + ": " + header.second + "\r\n";
     }
-    bytes += "\r\n" + response.body;
+    head += "\r\n";
+    const bool stall = response.stallAfterBytes >= 0;
+    const QByteArray body = stall ? response.body.left(response.stallAfterBytes) : response.body;
+    const bool closeAtEnd = response.unknownLength && !stall;
+
+    QList<QByteArray> pieces{head};
+    const qsizetype pieceSize = response.chunkBytes > 0 ? response.chunkBytes : std::max<qsizetype>(body.size(), 1);
+    for (qsizetype at = 0; at < body.size(); at += pieceSize) {
+        pieces.append(body.mid(at, pieceSize));
+    }
     QPointer<QTcpSocket> target(socket);
-    const auto send = [target, bytes] {
-        if (target) {
-            target->write(bytes);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const bool last = i == pieces.size() - 1;
+        const auto send = [target, bytes = pieces.at(i), last, closeAtEnd] {
+            QTcpSocket *open = target.data();
+            if (!open) {
+                return;
+            }
+            open->write(bytes);
+            if (last && closeAtEnd) {
+                open->disconnectFromHost();
+            }
+        };
+        const int at = response.delayMs + (i == 0 ? 0 : static_cast<int>(i - 1) * response.chunkIntervalMs);
+        if (at > 0) {
+            QTimer::singleShot(at, this, send);
+        } else {
+            send();
         }
-    };
-    if (response.delayMs > 0) {
-        QTimer::singleShot(response.delayMs, this, send);
-    } else {
-        send();
     }
 }

@@ -35,6 +35,13 @@ struct CannedResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     bool neverAnswer = false; // accept the request and stay silent
     int delayMs = 0;
+    // Slow and broken transfers: the body in pieces of `chunkBytes`, one every `chunkIntervalMs`; no
+    // Content-Length (the end of the body is the end of the connection); or only the headers and the first
+    // `stallAfterBytes` bytes of the body, then silence.
+    int chunkBytes = 0;
+    int chunkIntervalMs = 0;
+    bool unknownLength = false;
+    qint64 stallAfterBytes = -1;
 
     static CannedResponse json(int status, const QByteArray &body);
     static CannedResponse silent();

@@ -170,6 +170,19 @@ public:
     QString label = QStringLiteral("test-host");
 };
 
+class FakeInstallerLauncher final : public InstallerLauncher {
+public:
+    bool launch(const QString &installerPath) override
+    {
+        launched.append(installerPath);
+        return accepts;
+    }
+    QString stagingFolder() const override { return folder.isEmpty() ? InstallerLauncher::stagingFolder() : folder; }
+    QStringList launched; // paths handed over, in order
+    bool accepts = true;
+    QString folder; // set by a test, usually to a temporary directory
+};
+
 // Owns one of each fake and hands out a PlatformServices whose members point at them.
 class FakePlatform {
 public:
@@ -190,6 +203,7 @@ public:
     FakeElevation *elevation;
     FakeEventLog *eventLog;
     FakeIdentity *identity;
+    FakeInstallerLauncher *installer;
 
 private:
     std::unique_ptr<PlatformServices> m_services;

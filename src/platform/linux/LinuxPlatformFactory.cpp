@@ -3,6 +3,7 @@
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/LinuxInstallerLauncher.h"
 #include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
@@ -20,6 +21,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
     services->eventLog = std::make_unique<LinuxJournalEventLog>();
     services->identity = std::make_unique<LinuxIdentity>();
+    services->installer = std::make_unique<LinuxInstallerLauncher>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;
