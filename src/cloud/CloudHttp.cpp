@@ -1,6 +1,7 @@
 #include "cloud/CloudHttp.h"
 
-#include <QHostAddress>
+#include "net/SecureUrl.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -22,18 +23,7 @@ CloudHttp::CloudHttp(QNetworkAccessManager *network, QObject *parent) : QObject(
 
 bool CloudHttp::isSecureUrl(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty()) {
-        return false;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) {
-        return true;
-    }
-    if (scheme != QLatin1String("http")) {
-        return false;
-    }
-    const QString host = url.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return ::isSecureUrl(url);
 }
 
 void CloudHttp::send(const QByteArray &method, QNetworkRequest request, const QByteArray &body, Handler handler)
