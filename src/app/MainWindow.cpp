@@ -360,7 +360,7 @@ void MainWindow::refreshUi()
     }
     m_protectPage->refreshFromState();
     m_exercisesPage->refreshFromState();
-    m_settingsPage->refreshFromState(0);
+    m_settingsPage->refreshFromState();
 
     applyRuntimeState();
     registerHotkeys();

@@ -139,11 +139,11 @@ void SettingsPage::confirmReset()
                              QStringLiteral("All preferences have been restored to their defaults."));
 }
 
-void SettingsPage::refreshFromState(int healthScore)
+void SettingsPage::refreshFromState()
 {
     m_summary->setText(QStringLiteral("Mode: %1\nHealth score: %2\nProtection: %3")
                            .arg(m_state.currentModeName())
-                           .arg(healthScore)
+                           .arg(m_state.healthScore())
                            .arg(m_state.protectionEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
     m_reminderSummary->setText(
         QStringLiteral("Exercise reminder: %1 at %2\nRelax eyes: every %3 minutes for %4 minutes")

@@ -14,7 +14,7 @@ class SettingsPage : public QWidget {
 
 public:
     explicit SettingsPage(AppState &state, QWidget *parent = nullptr);
-    void refreshFromState(int healthScore);
+    void refreshFromState();
 
     QLabel *updateStatusLabel() const { return m_updateStatus; }
     QProgressBar *updateProgress() const { return m_updateProgress; }
