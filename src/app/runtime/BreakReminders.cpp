@@ -1,5 +1,6 @@
 #include "app/runtime/BreakReminders.h"
 
+#include "app/runtime/RelaxInterval.h"
 #include "platform/PlatformServices.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -45,12 +46,6 @@ void BreakReminders::setDialogParent(QWidget *parent)
 void BreakReminders::setTrayIcon(QSystemTrayIcon *trayIcon)
 {
     m_trayIcon = trayIcon;
-}
-
-int BreakReminders::relaxIntervalMs(const AppState &state)
-{
-    const int minutes = state.pomodoroEnabled() ? state.pomodoroWorkMinutes() : state.relaxIntervalMinutes();
-    return qMax(1, minutes) * 60000;
 }
 
 void BreakReminders::runDialog(const ReminderRequest &request)
@@ -186,7 +181,7 @@ void BreakReminders::restartRelaxCycle(bool pomodoroOnly)
         return; // the plain interval timer simply continues its cycle
     }
     m_relaxResumedWithRemainder = false;
-    m_relaxTimer->start(relaxIntervalMs(m_state));
+    m_relaxTimer->start(RelaxInterval::milliseconds(m_state));
 }
 
 void BreakReminders::restoreRelaxInterval()
@@ -196,7 +191,7 @@ void BreakReminders::restoreRelaxInterval()
     if (m_relaxResumedWithRemainder && m_relaxTimer) {
         m_relaxResumedWithRemainder = false;
         if (m_relaxTimer->isActive()) {
-            m_relaxTimer->setInterval(relaxIntervalMs(m_state));
+            m_relaxTimer->setInterval(RelaxInterval::milliseconds(m_state));
         }
     }
 }

@@ -46,8 +46,6 @@ public:
     bool relaxResumePending() const { return m_relaxResumedWithRemainder; }
     QDate lastExerciseReminderDate() const { return m_lastExerciseReminderDate; }
 
-    // The relax timer's cycle: Pomodoro work time, or the relax interval (at least one minute).
-    static int relaxIntervalMs(const AppState &state);
     // The fixed wallpaper, or a random picture from the wallpaper folder when that is switched on.
     QString pickWallpaper() const;
 

@@ -1,12 +1,11 @@
 #include "app/runtime/ReminderScheduler.h"
 
 #include "app/runtime/BreakReminders.h"
+#include "app/runtime/RelaxInterval.h"
 #include "platform/UnavailableServices.h"
 #include "state/AppState.h"
 
 #include <QTimer>
-#include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -39,16 +38,6 @@ ReminderScheduler::ReminderScheduler(AppState &state, PlatformServices &platform
     connect(m_exerciseTimer, &QTimer::timeout, this, &ReminderScheduler::exerciseCheckDue);
 }
 
-int ReminderScheduler::relaxIntervalMs() const
-{
-    // The stored interval has no upper limit; cap it so a huge value cannot overflow into a negative interval.
-    constexpr int kMinuteMs = 60000;
-    constexpr int kLongestMinutes = std::numeric_limits<int>::max() / kMinuteMs;
-    const int minutes =
-        m_state.pomodoroEnabled() ? m_state.pomodoroWorkMinutes() : std::max(1, m_state.relaxIntervalMinutes());
-    return std::min(minutes, kLongestMinutes) * kMinuteMs;
-}
-
 void ReminderScheduler::ensureRunning(QTimer *timer, int intervalMs)
 {
     if (!timer->isActive() || timer->interval() != intervalMs) {
@@ -72,7 +61,7 @@ void ReminderScheduler::applyTimers(bool autoPaused)
             // resumes, and a timer resumed with the rest of its cycle keeps that rest.
             const bool resumedRest = m_handlers->relaxResumePending() && m_relaxTimer->isActive();
             if (!m_handlers->relaxIdlePaused() && !resumedRest) {
-                ensureRunning(m_relaxTimer, relaxIntervalMs());
+                ensureRunning(m_relaxTimer, RelaxInterval::milliseconds(m_state));
             }
         } else {
             m_relaxTimer->stop();

@@ -23,8 +23,6 @@ public:
 
     // Arms or stops the timers for the current settings; autoPaused stops the break timers like protection off.
     void applyTimers(bool autoPaused);
-    // The relax interval the settings ask for, in milliseconds.
-    int relaxIntervalMs() const;
 
     QTimer *breakTimer() const { return m_breakTimer; }
     QTimer *relaxTimer() const { return m_relaxTimer; }

@@ -6,6 +6,7 @@
 #include "state/Clock.h"
 
 #include <QButtonGroup>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -68,6 +69,7 @@ private slots:
         QVERIFY(window.overlayKeeperTimer()->isActive());
     }
 
+    // Values as the store holds them: hand-edited or synced values are loaded without the setters' limits.
     void relaxInterval_data()
     {
         QTest::addColumn<bool>("pomodoro");
@@ -79,6 +81,9 @@ private slots:
         QTest::newRow("negative interval runs at one minute") << false << -5 << 45 << 60000;
         QTest::newRow("pomodoro uses work minutes") << true << 30 << 25 << 1500000;
         QTest::newRow("huge interval is capped, not negative") << false << 1000000 << 45 << 35791 * 60000;
+        QTest::newRow("pomodoro work 0 runs at one minute") << true << 30 << 0 << 60000;
+        QTest::newRow("negative pomodoro work runs at one minute") << true << 30 << -20 << 60000;
+        QTest::newRow("huge pomodoro work is capped") << true << 30 << 2000000000 << 35791 * 60000;
     }
     void relaxInterval()
     {
@@ -86,11 +91,14 @@ private slots:
         QFETCH(int, relaxMinutes);
         QFETCH(int, workMinutes);
         QFETCH(int, expectedMs);
+        {
+            QSettings store(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            store.setValue(QStringLiteral("pomodoroEnabled"), pomodoro);
+            store.setValue(QStringLiteral("relaxIntervalMinutes"), relaxMinutes);
+            store.setValue(QStringLiteral("pomodoroWorkMinutes"), workMinutes);
+            store.setValue(QStringLiteral("protectionEnabled"), true);
+        }
         AppState state(nullptr, &m_clock);
-        state.setPomodoroEnabled(pomodoro);
-        state.setRelaxIntervalMinutes(relaxMinutes);
-        state.setPomodoroWorkMinutes(workMinutes);
-        state.setProtectionEnabled(true);
         ReminderScheduler scheduler(state);
         scheduler.applyTimers(false);
         QVERIFY(scheduler.relaxTimer()->isActive());

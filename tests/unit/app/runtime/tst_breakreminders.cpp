@@ -2,6 +2,7 @@
 #include "TempStore.h"
 #include "app/MainWindow.h"
 #include "app/runtime/BreakReminders.h"
+#include "app/runtime/RelaxInterval.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
@@ -240,23 +241,28 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("pomodoro");
         QTest::addColumn<bool>("preview");
+        QTest::addColumn<int>("relaxMinutes");
         QTest::addColumn<int>("interval"); // of the relax timer after the break
-        QTest::newRow("interval") << "professional" << false << false << 30 * kMinute;
-        QTest::newRow("pomodoro") << "professional" << true << false << 45 * kMinute;
-        QTest::newRow("simplified keeps the plain cycle") << "simplified" << false << false << 5 * kMinute;
-        QTest::newRow("simplified pomodoro") << "simplified" << true << false << 45 * kMinute;
-        QTest::newRow("preview never restarts") << "professional" << false << true << 5 * kMinute;
-        QTest::newRow("none does not restart") << "none" << false << false << 5 * kMinute;
+        QTest::newRow("interval") << "professional" << false << false << 30 << 30 * kMinute;
+        QTest::newRow("pomodoro") << "professional" << true << false << 30 << 45 * kMinute;
+        QTest::newRow("simplified keeps the plain cycle") << "simplified" << false << false << 30 << 5 * kMinute;
+        QTest::newRow("simplified pomodoro") << "simplified" << true << false << 30 << 45 * kMinute;
+        QTest::newRow("preview never restarts") << "professional" << false << true << 30 << 5 * kMinute;
+        QTest::newRow("none does not restart") << "none" << false << false << 30 << 5 * kMinute;
+        QTest::newRow("huge interval restarts capped")
+            << "professional" << false << false << 50000000 << 35791 * kMinute;
     }
     void breakRestartsTheCycle()
     {
         QFETCH(QString, mode);
         QFETCH(bool, pomodoro);
         QFETCH(bool, preview);
+        QFETCH(int, relaxMinutes);
         QFETCH(int, interval);
         Fixture f;
         f.state.setRelaxNotificationMode(mode);
         f.state.setPomodoroEnabled(pomodoro);
+        f.state.setRelaxIntervalMinutes(relaxMinutes);
         f.relaxTimer.start(5 * kMinute); // some cycle in progress
         f.reminders.setTrayIcon(nullptr);
         ModalResponder responder;
@@ -305,6 +311,7 @@ private slots:
         QTest::newRow("negative") << false << -4 << kMinute;
         QTest::newRow("thirty") << false << 30 << 30 * kMinute;
         QTest::newRow("pomodoro work") << true << 50 << 50 * kMinute;
+        QTest::newRow("huge interval") << false << 40000000 << 35791 * kMinute;
     }
     void relaxIntervalHasAFloor()
     {
@@ -318,7 +325,7 @@ private slots:
         } else {
             f.state.setRelaxIntervalMinutes(minutes);
         }
-        QCOMPARE(BreakReminders::relaxIntervalMs(f.state), expected);
+        QCOMPARE(RelaxInterval::milliseconds(f.state), expected);
     }
 
     void idlePauseFreezesAndResumesTheRemainder()
