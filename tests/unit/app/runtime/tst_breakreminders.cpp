@@ -1,6 +1,7 @@
 #include "ModalResponder.h"
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AutoPause.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/RelaxInterval.h"
 #include "app/runtime/ReminderScheduler.h"
@@ -25,12 +26,12 @@ struct Fixture {
     AppState state{nullptr, &clock};
     FakePlatform platform;
     QTimer relaxTimer;
-    BreakReminders reminders{state, platform.services(), &relaxTimer};
+    AutoPause autoPause;
+    BreakReminders reminders{state, platform.services(), autoPause, &relaxTimer};
     QList<ReminderRequest> shown;
     std::function<void()> whileOpen;
     int beeps = 0;
-    int applies = 0;
-    bool autoPaused = false;
+    int applies = 0; // requests to arm the timers again
 
     Fixture()
     {
@@ -41,8 +42,7 @@ struct Fixture {
             }
         });
         reminders.setBeep([this] { ++beeps; });
-        reminders.setRuntimeStateApplier([this] { ++applies; });
-        reminders.setAutoPausedCheck([this] { return autoPaused; });
+        QObject::connect(&reminders, &BreakReminders::rearmRequested, [this] { ++applies; });
         state.setProtectionEnabled(true);
     }
 };
@@ -395,7 +395,7 @@ private slots:
         f.platform.idle->idle = 6 * kMinute;
         f.reminders.updateRelaxIdlePauseState();
         f.state.setProtectionEnabled(protection);
-        f.autoPaused = autoPaused;
+        f.autoPause.setPaused(autoPaused);
         f.state.setRelaxEyesReminderEnabled(relaxEnabled);
         f.platform.idle->idle = 0;
         f.reminders.updateRelaxIdlePauseState();
@@ -501,33 +501,105 @@ private slots:
         ManualClock clock;
         AppState state(nullptr, &clock);
         FakePlatform platform;
-        ReminderScheduler scheduler(state, platform.services());
+        AutoPause autoPause;
+        ReminderScheduler scheduler(state, platform.services(), autoPause);
         scheduler.handlers()->setDialogRunner([](const ReminderRequest &) {});
         scheduler.handlers()->setBeep([] {});
         state.setProtectionEnabled(true);
         state.setRelaxPauseOnIdleMinutes(5);
-        scheduler.applyTimers(false);
+        scheduler.applyTimers();
         QTimer *relax = scheduler.relaxTimer();
         QVERIFY(relax->isActive());
         QCOMPARE(relax->interval(), 30 * kMinute);
 
         platform.idle->idle = 6 * kMinute;
-        scheduler.updateRelaxIdlePauseState();
+        scheduler.handlers()->updateRelaxIdlePauseState();
         QVERIFY(!relax->isActive());
-        scheduler.applyTimers(false); // any settings change while the user is away
+        scheduler.applyTimers(); // any settings change while the user is away
         QVERIFY(!relax->isActive());
 
         platform.idle->idle = 0;
-        scheduler.updateRelaxIdlePauseState();
+        scheduler.handlers()->updateRelaxIdlePauseState();
         QVERIFY(relax->isActive());
         const int rest = relax->interval();
         QVERIFY(rest < 31 * kMinute);
-        scheduler.applyTimers(false);
+        scheduler.applyTimers();
         QCOMPARE(relax->interval(), rest); // the rest of the cycle survives re-arming
 
         state.setRelaxIntervalMinutes(60); // a real change of the cycle still takes effect
         scheduler.handlers()->showRelaxReminder();
         QCOMPARE(relax->interval(), 60 * kMinute);
+    }
+
+    // The rest of an idle-paused cycle lasts only as long as that cycle: stopping the timer (protection or the
+    // reminder off) or changing the interval ends it, and the next arming uses the interval the settings ask for.
+    void resumedRestEndsWithItsCycle_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("protection off and on") << "protection";
+        QTest::newRow("reminder off and on") << "reminder";
+        QTest::newRow("interval changed") << "interval";
+    }
+    void resumedRestEndsWithItsCycle()
+    {
+        QFETCH(QString, change);
+        TempStore store;
+        ManualClock clock;
+        AppState state(nullptr, &clock);
+        FakePlatform platform;
+        AutoPause autoPause;
+        ReminderScheduler scheduler(state, platform.services(), autoPause);
+        state.setProtectionEnabled(true);
+        state.setRelaxPauseOnIdleMinutes(5);
+        scheduler.applyTimers();
+        QTimer *relax = scheduler.relaxTimer();
+        QTest::qWait(20); // some of the cycle has passed
+        platform.idle->idle = 6 * kMinute;
+        scheduler.handlers()->updateRelaxIdlePauseState();
+        platform.idle->idle = 0;
+        scheduler.handlers()->updateRelaxIdlePauseState();
+        QVERIFY(relax->isActive());
+        QVERIFY(relax->interval() < 30 * kMinute); // the rest of the cycle
+
+        if (change == QLatin1String("protection")) {
+            state.setProtectionEnabled(false);
+            scheduler.applyTimers();
+            state.setProtectionEnabled(true);
+            scheduler.applyTimers();
+        } else if (change == QLatin1String("reminder")) {
+            state.setRelaxEyesReminderEnabled(false);
+            scheduler.applyTimers();
+            state.setRelaxEyesReminderEnabled(true);
+            scheduler.applyTimers();
+        }
+        QVERIFY(relax->isActive());
+        state.setRelaxIntervalMinutes(60);
+        scheduler.applyTimers();
+        QCOMPARE(relax->interval(), 60 * kMinute);
+        QVERIFY(relax->remainingTime() > 59 * kMinute);
+    }
+
+    // Switching the idle pause off while it holds the relax timer re-arms the timer with the change itself, not
+    // at the next usage tick.
+    void idlePauseOffRearmsWithTheChange()
+    {
+        TempStore store;
+        ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::LocalTime));
+        FakePlatform platform;
+        MainWindow window(platform.services(), &clock);
+        AppState &state = window.state();
+        state.setProtectionEnabled(true);
+        state.setRelaxPauseOnIdleMinutes(5);
+        QTimer *relax = window.reminders()->relaxTimer();
+        QVERIFY(relax->isActive());
+        platform.idle->idle = 6 * kMinute;
+        window.updateRelaxIdlePauseState();
+        QVERIFY(!relax->isActive());
+
+        state.setRelaxPauseOnIdleMinutes(0);
+        QVERIFY(relax->isActive());
+        QCOMPARE(relax->interval(), 30 * kMinute);
+        QVERIFY(!window.reminders()->handlers()->relaxIdlePaused());
     }
 
     void mainWindowDelegatesToTheHandlers()
