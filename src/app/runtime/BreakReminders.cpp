@@ -28,11 +28,7 @@ BreakReminders::BreakReminders(AppState &state, PlatformServices &platform, cons
       m_randomIndex([](int count) { return static_cast<int>(QRandomGenerator::global()->bounded(count)); })
 {
     m_runDialog = [this](const ReminderRequest &request) {
-        ReminderDialog dialog(request.title, request.message, request.countdownSeconds, request.fullScreen,
-                              m_dialogParent, request.transparencyPercent, request.fadeIn, request.lockAtEnd,
-                              request.passwordRequired, request.snoozeLimit, request.alertSoundPath, request.musicPath,
-                              request.wallpaperPath, request.passwordCheck, request.enforced, request.resumeAllowed,
-                              &m_platform);
+        ReminderDialog dialog(request, &m_platform, m_dialogParent);
         dialog.exec();
     };
     if (m_relaxTimer) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runtime/ReminderRequest.h"
+#include "ui/breaks/ReminderRequest.h"
 
 #include <QDate>
 #include <QObject>
