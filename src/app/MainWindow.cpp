@@ -34,7 +34,6 @@ constexpr int kDayNightIntervalMs = 60000;
 constexpr int kForegroundIntervalMs = 2000;
 constexpr int kOverlayKeeperIntervalMs = 1000;
 constexpr int kSettingsPushDelayMs = 1000;
-constexpr int kCommandPollIntervalMs = 15000;
 constexpr int kDailyReportIntervalMs = 900000;
 constexpr int kTrayHintMs = 4000;
 
@@ -145,7 +144,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::onSettingsChangedForCloud);
     m_settingsPushTimer = makeTimer(this, kSettingsPushDelayMs, true);
     connect(m_settingsPushTimer, &QTimer::timeout, this, &MainWindow::pushCloudSettings);
-    m_commandPollTimer = makeTimer(this, kCommandPollIntervalMs);
     m_dailyReportTimer = makeTimer(this, kDailyReportIntervalMs);
     connect(m_dailyReportTimer, &QTimer::timeout, this, &MainWindow::pushDailyReport);
     m_dailyReportTimer->start();

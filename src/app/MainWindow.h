@@ -118,7 +118,6 @@ private:
     QTimer *m_usageTimer = nullptr;
     QTimer *m_dayNightTimer = nullptr;
     QTimer *m_settingsPushTimer = nullptr;
-    QTimer *m_commandPollTimer = nullptr;
     QTimer *m_dailyReportTimer = nullptr;
 
     TrayIcon *m_tray = nullptr;

@@ -47,6 +47,32 @@ struct Fixture {
     }
 };
 
+// A scheduler with its timers and the break logic behind them, protection on and the idle pause at five
+// minutes, armed once; reminder windows are not shown.
+struct SchedulerFixture {
+    TempStore store;
+    ManualClock clock;
+    AppState state{nullptr, &clock};
+    FakePlatform platform;
+    AutoPause autoPause;
+    ReminderScheduler scheduler{state, platform.services(), autoPause};
+    QTimer *relax = scheduler.relaxTimer();
+
+    SchedulerFixture()
+    {
+        scheduler.handlers()->setDialogRunner([](const ReminderRequest &) {});
+        scheduler.handlers()->setBeep([] {});
+        state.setProtectionEnabled(true);
+        state.setRelaxPauseOnIdleMinutes(5);
+        scheduler.applyTimers();
+    }
+    void idleFor(qint64 ms)
+    {
+        platform.idle->idle = ms;
+        scheduler.handlers()->updateRelaxIdlePauseState();
+    }
+};
+
 } // namespace
 
 class BreakRemindersTest : public QObject {
@@ -497,37 +523,25 @@ private slots:
 
     void armingKeepsIdlePauseAndResumedRest()
     {
-        TempStore store;
-        ManualClock clock;
-        AppState state(nullptr, &clock);
-        FakePlatform platform;
-        AutoPause autoPause;
-        ReminderScheduler scheduler(state, platform.services(), autoPause);
-        scheduler.handlers()->setDialogRunner([](const ReminderRequest &) {});
-        scheduler.handlers()->setBeep([] {});
-        state.setProtectionEnabled(true);
-        state.setRelaxPauseOnIdleMinutes(5);
-        scheduler.applyTimers();
-        QTimer *relax = scheduler.relaxTimer();
+        SchedulerFixture f;
+        QTimer *relax = f.relax;
         QVERIFY(relax->isActive());
         QCOMPARE(relax->interval(), 30 * kMinute);
 
-        platform.idle->idle = 6 * kMinute;
-        scheduler.handlers()->updateRelaxIdlePauseState();
+        f.idleFor(6 * kMinute);
         QVERIFY(!relax->isActive());
-        scheduler.applyTimers(); // any settings change while the user is away
+        f.scheduler.applyTimers(); // any settings change while the user is away
         QVERIFY(!relax->isActive());
 
-        platform.idle->idle = 0;
-        scheduler.handlers()->updateRelaxIdlePauseState();
+        f.idleFor(0);
         QVERIFY(relax->isActive());
         const int rest = relax->interval();
         QVERIFY(rest < 31 * kMinute);
-        scheduler.applyTimers();
+        f.scheduler.applyTimers();
         QCOMPARE(relax->interval(), rest); // the rest of the cycle survives re-arming
 
-        state.setRelaxIntervalMinutes(60); // a real change of the cycle still takes effect
-        scheduler.handlers()->showRelaxReminder();
+        f.state.setRelaxIntervalMinutes(60); // a real change of the cycle still takes effect
+        f.scheduler.handlers()->showRelaxReminder();
         QCOMPARE(relax->interval(), 60 * kMinute);
     }
 
@@ -543,38 +557,28 @@ private slots:
     void resumedRestEndsWithItsCycle()
     {
         QFETCH(QString, change);
-        TempStore store;
-        ManualClock clock;
-        AppState state(nullptr, &clock);
-        FakePlatform platform;
-        AutoPause autoPause;
-        ReminderScheduler scheduler(state, platform.services(), autoPause);
-        state.setProtectionEnabled(true);
-        state.setRelaxPauseOnIdleMinutes(5);
-        scheduler.applyTimers();
-        QTimer *relax = scheduler.relaxTimer();
+        SchedulerFixture f;
+        QTimer *relax = f.relax;
         QTest::qWait(20); // some of the cycle has passed
-        platform.idle->idle = 6 * kMinute;
-        scheduler.handlers()->updateRelaxIdlePauseState();
-        platform.idle->idle = 0;
-        scheduler.handlers()->updateRelaxIdlePauseState();
+        f.idleFor(6 * kMinute);
+        f.idleFor(0);
         QVERIFY(relax->isActive());
         QVERIFY(relax->interval() < 30 * kMinute); // the rest of the cycle
 
         if (change == QLatin1String("protection")) {
-            state.setProtectionEnabled(false);
-            scheduler.applyTimers();
-            state.setProtectionEnabled(true);
-            scheduler.applyTimers();
+            f.state.setProtectionEnabled(false);
+            f.scheduler.applyTimers();
+            f.state.setProtectionEnabled(true);
+            f.scheduler.applyTimers();
         } else if (change == QLatin1String("reminder")) {
-            state.setRelaxEyesReminderEnabled(false);
-            scheduler.applyTimers();
-            state.setRelaxEyesReminderEnabled(true);
-            scheduler.applyTimers();
+            f.state.setRelaxEyesReminderEnabled(false);
+            f.scheduler.applyTimers();
+            f.state.setRelaxEyesReminderEnabled(true);
+            f.scheduler.applyTimers();
         }
         QVERIFY(relax->isActive());
-        state.setRelaxIntervalMinutes(60);
-        scheduler.applyTimers();
+        f.state.setRelaxIntervalMinutes(60);
+        f.scheduler.applyTimers();
         QCOMPARE(relax->interval(), 60 * kMinute);
         QVERIFY(relax->remainingTime() > 59 * kMinute);
     }
