@@ -70,7 +70,8 @@ private:
 
 template <typename T>
 QComboBox *PreferenceBinder::choice(QComboBox *combo, const Preference<T> &preference, const QStringList &texts,
-                                    const QList<T> &values, std::function<QString(const std::common_type_t<T> &)> describe)
+                                    const QList<T> &values,
+                                    std::function<QString(const std::common_type_t<T> &)> describe)
 {
     QVariantList stored;
     for (const T &value : values) {
