@@ -16,7 +16,6 @@
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
-#include "state/Clock.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
@@ -57,7 +56,7 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot = false)
 
 MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent)
     : QMainWindow(parent), m_state(nullptr, clock, UsageImportSources{QString(), platform.eventLog.get()}),
-      m_platform(platform), m_clock(clock ? clock : &Clock::system()), m_usageSampler(m_state, *platform.idleTime)
+      m_platform(platform), m_usageSampler(m_state, *platform.idleTime)
 {
     setWindowTitle(QStringLiteral("Glarewell"));
     // On screens smaller than the design size (a 1366x768 laptop) the window must still fit, or its lower
@@ -124,14 +123,11 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
 
     // Reminder timers are armed by applyRuntimeState(); the others run from the start.
-    m_reminders = new ReminderScheduler(m_state, m_platform, this);
-    connect(m_reminders, &ReminderScheduler::breakDue, this, &MainWindow::showBreakReminder);
-    connect(m_reminders, &ReminderScheduler::relaxDue, this, &MainWindow::showRelaxReminder);
-    connect(m_reminders, &ReminderScheduler::exerciseCheckDue, this, &MainWindow::checkExerciseReminder);
+    m_reminders = new ReminderScheduler(m_state, m_platform, m_autoPause, this);
     m_foregroundTimer = makeTimer(this, kForegroundIntervalMs);
     connect(m_foregroundTimer, &QTimer::timeout, this, &MainWindow::updateForegroundPauseState);
     // One filter overlay per screen, created by the first syncFilterOverlays() (from refreshUi() below).
-    m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, this);
+    m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
 
@@ -150,18 +146,23 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(qApp, &QGuiApplication::screenRemoved, this, screensChanged);
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::refreshUi);
+    // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
+    connect(&m_autoPause, &AutoPause::changed, this, [this] {
+        updateFilterOverlay();
+        QTimer::singleShot(0, this, &MainWindow::refreshUi);
+    });
     createTrayIcon();
-    BreakReminders *handlers = m_reminders->handlers();
-    handlers->setDialogParent(this);
-    handlers->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
-    handlers->setRuntimeStateApplier([this] { applyRuntimeState(); });
-    handlers->setAutoPausedCheck([this] { return m_autoPaused; });
+    m_reminders->handlers()->setDialogParent(this);
+    m_reminders->handlers()->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
 
     // The program must never be invisible: without a tray a background start still shows the window.
     if (QCoreApplication::arguments().contains(QStringLiteral("--background")) && !m_tray) {
         show();
     }
 
+    // A reminder due right now opens from the event loop, never inside this constructor: a modal window here
+    // would hold up the start (and the single-instance endpoint) until it is closed.
+    m_reminders->deferChecksToEventLoop();
     refreshUi();
     setStartWithWindows(m_state.startWithWindows());
 
@@ -352,7 +353,7 @@ void MainWindow::applyRuntimeState()
     updateForegroundPauseState();
     updateFilterOverlay();
 
-    m_reminders->applyTimers(m_autoPaused);
+    m_reminders->applyTimers();
 
     if (foregroundTimerNeeded()) {
         if (!m_foregroundTimer->isActive()) {
@@ -360,14 +361,12 @@ void MainWindow::applyRuntimeState()
         }
     } else {
         m_foregroundTimer->stop();
-        if (m_autoPaused) {
-            m_autoPaused = false;
-            m_activeRuleKey.clear();
-            QTimer::singleShot(0, this, &MainWindow::refreshUi);
+        if (m_autoPause.isPaused()) {
+            m_autoPause.clear(); // the change queues the refresh
         }
     }
 
-    if (!m_state.protectionEnabled() || m_autoPaused) {
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused()) {
         m_overlayKeeperTimer->stop();
     } else if (!m_overlayKeeperTimer->isActive()) {
         m_overlayKeeperTimer->start();
@@ -384,7 +383,7 @@ void MainWindow::refreshUi()
     }
     m_protectPage->refreshFromState();
     m_exercisesPage->refreshFromState();
-    m_settingsPage->refreshFromState(0);
+    m_settingsPage->refreshFromState();
     refreshDailyReports();
 
     applyRuntimeState();
@@ -399,12 +398,12 @@ void MainWindow::syncFilterOverlays()
 
 void MainWindow::updateFilterOverlay()
 {
-    m_filterOverlays->updateOverlays(m_autoPaused);
+    m_filterOverlays->updateOverlays();
 }
 
 void MainWindow::ensureOverlaysVisible()
 {
-    m_filterOverlays->ensureVisible(m_autoPaused);
+    m_filterOverlays->ensureVisible();
 }
 
 void MainWindow::trackUsage()
@@ -419,32 +418,32 @@ void MainWindow::updateDayNightState() {}
 
 void MainWindow::showBreakReminder()
 {
-    m_reminders->showBreakReminder();
+    m_reminders->handlers()->showBreakReminder();
 }
 
 void MainWindow::showRelaxReminder()
 {
-    m_reminders->showRelaxReminder();
+    m_reminders->handlers()->showRelaxReminder();
 }
 
 void MainWindow::previewRelaxReminder()
 {
-    m_reminders->previewRelaxReminder();
+    m_reminders->handlers()->previewRelaxReminder();
 }
 
 void MainWindow::checkExerciseReminder()
 {
-    m_reminders->checkExerciseReminder();
+    m_reminders->handlers()->checkExerciseReminder();
 }
 
 void MainWindow::showExerciseReminder()
 {
-    m_reminders->showExerciseReminder();
+    m_reminders->handlers()->showExerciseReminder();
 }
 
 void MainWindow::updateRelaxIdlePauseState()
 {
-    m_reminders->updateRelaxIdlePauseState();
+    m_reminders->handlers()->updateRelaxIdlePauseState();
 }
 
 void MainWindow::updateAutoDarkState() {}
