@@ -494,7 +494,7 @@ private slots:
         stalled.stallAfterBytes = 100;
         m_server->route("GET", "/dl/linux/Glarewell-9.0.deb", {stalled});
         QVERIFY(offer(json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}})));
-        // Routed after the offer, which serves the manifest itself: the second check gets no answer.
+        // Only now: offering served the manifest on the same route, which would answer the second check too.
         m_server->route("GET", "/dl/linux/latest.json", {CannedResponse::silent()});
         m_manager->checkForUpdates();
         m_manager->downloadUpdate();
