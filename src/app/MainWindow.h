@@ -7,8 +7,10 @@
 #include <QMainWindow>
 #include <QVariantMap>
 
+class AccountViews;
 class Clock;
 class CloudSync;
+class DevicesPage;
 class ExercisesPage;
 class FilterOverlayController;
 class PlaceholderPage;
@@ -57,6 +59,9 @@ public:
     bool isAutoPaused() const { return m_autoPause.isPaused(); }
     bool trayHintShown() const { return m_trayHintShown; }
     SettingsPage *settingsPage() const { return m_settingsPage; }
+    DevicesPage *devicesPage() const { return m_devicesPage; }
+    AccountViews *accountViews() const { return m_account; }
+    QPushButton *profileButton() const { return m_profileButton; }
     QNetworkAccessManager *network() const { return m_network; }
     UpdateManager *updateManager() const { return m_updateManager; }
     UpdateFlow *updateFlow() const { return m_updates; }
@@ -100,6 +105,12 @@ public slots:
     void pushCloudSettings();
     void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
     void applyPendingCommand(const QVariantMap &command);
+    // Account and devices views
+    void openProfileDialog();
+    void updateProfileDialog();
+    void updateCloudUi();
+    void refreshProfileAvatar();
+    void updateDevicesUi();
     // Updates
     void startUpdateCheck(bool manual);
 
@@ -113,6 +124,7 @@ private:
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
+    DevicesPage *createDevicesPage();
     void createTrayIcon();
     bool foregroundTimerNeeded() const;
 
@@ -129,7 +141,8 @@ private:
     ExercisesPage *m_exercisesPage = nullptr;
     ReportsPage *m_reportsPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
-    PlaceholderPage *m_devicesPage = nullptr;
+    DevicesPage *m_devicesPage = nullptr;
+    QPushButton *m_profileButton = nullptr;
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
@@ -140,6 +153,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     SupabaseClient *m_cloud = nullptr;
     CloudSync *m_cloudSync = nullptr;
+    QNetworkAccessManager *m_avatarNetwork = nullptr;
+    AccountViews *m_account = nullptr;
     UpdateManager *m_updateManager = nullptr;
     UpdateFlow *m_updates = nullptr;
 
