@@ -68,6 +68,11 @@ void ModalResponder::acknowledgeMessage()
     });
 }
 
+void ModalResponder::handleModal(std::function<bool(QWidget *)> answer)
+{
+    m_answers.append(std::move(answer));
+}
+
 void ModalResponder::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
