@@ -73,7 +73,6 @@ void AccountViews::setProfileButton(QPushButton *button)
 void AccountViews::setCloudStatusLabel(QLabel *label)
 {
     m_cloudStatusLabel = label;
-    label->setTextFormat(Qt::PlainText); // it shows messages from the service
     updateCloudUi();
 }
 

@@ -34,6 +34,7 @@ DevicesPage::DevicesPage(QWidget *parent) : QWidget(parent)
         makeLabel(QStringLiteral("Sign in to see the devices on your account."), QStringLiteral("MutedText"), true);
     layout->addWidget(m_hint);
     m_status = makePlainLabel(QString(), QStringLiteral("MutedText"), true);
+    m_status->hide();
     layout->addWidget(m_status);
 
     auto *card = new QVBoxLayout;
@@ -145,4 +146,5 @@ void DevicesPage::confirmRemoval(const QString &deviceId, const QString &title)
 void DevicesPage::setStatus(const QString &text)
 {
     m_status->setText(text);
+    m_status->setVisible(!text.isEmpty()); // no empty gap above the list
 }

@@ -110,6 +110,7 @@ void ProfileDialogs::showRegistrationPending(const QString &email)
         return;
     }
     m_create->setStatus(QStringLiteral("Check %1 for the verification link, then sign in.").arg(email));
-    // The next step is signing in with that address.
+    // The next step is signing in with that address (and its own password).
     m_signIn->emailField()->setText(email);
+    m_signIn->passwordField()->clear();
 }

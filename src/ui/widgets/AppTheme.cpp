@@ -53,6 +53,8 @@ QString globalStyleSheet()
     static const char *const kTemplate = R"(
 QMainWindow, QWidget { color: %1; background: transparent; }
 #WindowRoot { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526, stop:1 #0a0d14); }
+QMessageBox, QDialog#DialogSurface { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526,
+  stop:1 #0a0d14); }
 #Sidebar { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,28); border-radius: 28px; }
 #ContentSurface { background: rgba(255,255,255,10); border: 1px solid rgba(255,255,255,22); border-radius: 32px; }
 #TopSearch { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,24); border-radius: 18px;

@@ -87,6 +87,7 @@ QWidget *makePageHeader(const QString &title, const QString &subtitle)
 void showFeatureHelp(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines)
 {
     QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("DialogSurface"));
     dialog.setWindowTitle(QStringLiteral("%1 - how it works").arg(title));
     dialog.setMinimumWidth(420);
     auto *layout = new QVBoxLayout(&dialog);

@@ -216,11 +216,13 @@ private slots:
                  QByteArray("device_id=eq.p-1"));
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(page->statusLabel()->text(), QStringLiteral("The device was removed from your account."));
+        QVERIFY(!page->statusLabel()->isHidden());
 
         window.cloudClient()->signOut();
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(list->itemAt(0)->widget()->property("text").toString(), QStringLiteral("No account connected."));
         QVERIFY(page->statusLabel()->text().isEmpty());
+        QVERIFY(page->statusLabel()->isHidden());
     }
 
     // "Manage profile" on the Settings page opens the account dialog.
