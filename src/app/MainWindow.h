@@ -2,12 +2,14 @@
 
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
+#include "ui/vision/VisionTest.h"
 
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPixmap>
 
 class Clock;
+class DashboardPage;
 class ExercisesPage;
 class FilterOverlayController;
 class PlaceholderPage;
@@ -28,6 +30,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The vision self-tests: 0 Amsler grid, 1 astigmatism, 2 visual acuity, 3 colour vision.
+    using VisionTest = ::VisionTest;
+
     explicit MainWindow(PlatformServices &platform, Clock *clock = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -35,7 +40,9 @@ public:
     PlatformServices &platform() { return m_platform; }
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
+    DashboardPage *dashboardPage() const { return m_dashboardPage; }
     ProtectPage *protectPage() const { return m_protectPage; }
+    ExercisesPage *exercisesPage() const { return m_exercisesPage; }
     TrayIcon *trayIcon() const { return m_tray; }
     QStackedWidget *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
@@ -59,6 +66,9 @@ public slots:
     void trackUsage();
     void quitFromTray();
     void setStartWithWindows(bool enabled);
+    // Run one guided exercise or one vision self-test modally, on top of this window.
+    void openExerciseDialog(const ExerciseInfo &exercise);
+    void openVisionDialog(MainWindow::VisionTest test);
 
     // Filter overlays
     void syncFilterOverlays();
@@ -90,6 +100,7 @@ private:
     QWidget *createSidebar();
     QWidget *createTopBar();
     QPushButton *createNavButton(const QString &text, int id);
+    DashboardPage *createDashboardPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     void createTrayIcon();
@@ -104,7 +115,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
-    PlaceholderPage *m_dashboardPage = nullptr;
+    DashboardPage *m_dashboardPage = nullptr;
     ProtectPage *m_protectPage = nullptr;
     ExercisesPage *m_exercisesPage = nullptr;
     PlaceholderPage *m_reportsPage = nullptr;

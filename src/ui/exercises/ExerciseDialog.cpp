@@ -20,8 +20,8 @@ ExerciseDialog::ExerciseDialog(const ExerciseInfo &exercise, AppState *state, QW
     : QDialog(parent), m_exercise(exercise), m_state(state), m_remaining(exercise.durationSeconds)
 {
     setWindowTitle(m_exercise.title);
+    setObjectName(QStringLiteral("DialogRoot"));
     setModal(true);
-    resize(520, 420);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -75,6 +75,7 @@ ExerciseDialog::ExerciseDialog(const ExerciseInfo &exercise, AppState *state, QW
     connect(m_restart, &QPushButton::clicked, this, &ExerciseDialog::start);
     connect(m_pause, &QPushButton::clicked, this, &ExerciseDialog::togglePause);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    resizeDialog(this, QSize(520, 420));
 }
 
 void ExerciseDialog::start()
@@ -90,6 +91,7 @@ void ExerciseDialog::start()
     m_pause->setText(QStringLiteral("Pause"));
     showRemaining();
     m_timer->start();
+    growDialogToFit(this);
 }
 
 void ExerciseDialog::togglePause()

@@ -17,8 +17,8 @@ VisionChartDialog::VisionChartDialog(VisionPreview::Chart chart, QWidget *parent
                : QStringLiteral("Cover one eye and focus on the center. If some lines appear darker or blurrier, "
                                 "follow up with an eye doctor.");
     setWindowTitle(title);
+    setObjectName(QStringLiteral("DialogRoot"));
     setModal(true);
-    resize(440, 520);
     m_preview = new VisionPreview(chart);
     QVBoxLayout *layout = makeVisionTestLayout(this, title, instruction, m_preview, 14);
 
@@ -28,4 +28,5 @@ VisionChartDialog::VisionChartDialog(VisionPreview::Chart chart, QWidget *parent
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(m_close);
     layout->addLayout(row);
+    resizeDialog(this, QSize(440, 520));
 }

@@ -35,8 +35,8 @@ VisionQuizDialog::VisionQuizDialog(const QString &windowTitle, const QString &he
         m_random = [] { return QRandomGenerator::global()->generate(); };
     }
     setWindowTitle(windowTitle);
+    setObjectName(QStringLiteral("DialogRoot"));
     setModal(true);
-    resize(460, 580);
     QVBoxLayout *layout = makeVisionTestLayout(this, heading, instruction, drawing, 12);
 
     m_roundLabel = makeLabel(QString(), QStringLiteral("MutedText"));
@@ -67,6 +67,7 @@ VisionQuizDialog::VisionQuizDialog(const QString &windowTitle, const QString &he
     bottom->addStretch(1);
     bottom->addWidget(m_next);
     layout->addLayout(bottom);
+    resizeDialog(this, QSize(460, 580));
 }
 
 void VisionQuizDialog::resetRound(const QString &noun)
@@ -89,10 +90,8 @@ void VisionQuizDialog::recordAnswer(bool correct, const QString &wrongText)
     m_answered = true;
     if (correct) {
         ++m_correct;
-        m_feedback->setText(QStringLiteral("Correct."));
-    } else {
-        m_feedback->setText(wrongText);
     }
+    showFeedback(correct ? QStringLiteral("Correct.") : wrongText);
     for (QPushButton *button : m_answers) {
         button->setEnabled(false);
     }
@@ -107,6 +106,12 @@ void VisionQuizDialog::advance()
         startCurrentRound();
         return;
     }
-    m_feedback->setText(summary());
+    showFeedback(summary());
     m_next->setEnabled(false);
+}
+
+void VisionQuizDialog::showFeedback(const QString &text)
+{
+    m_feedback->setText(text);
+    growDialogToFit(this);
 }

@@ -54,6 +54,8 @@ protected:
     quint32 nextRandom() { return m_random(); }
 
 private:
+    void showFeedback(const QString &text);
+
     int m_roundCount;
     RandomSource m_random;
     int m_round = 0;

@@ -3,6 +3,9 @@
 #include "ui/vision/AcuityTestDialog.h"
 #include "ui/vision/ColorVisionDialog.h"
 #include "ui/vision/VisionChartDialog.h"
+#include "ui/widgets/UiBuilders.h"
+
+#include <QPushButton>
 
 std::unique_ptr<QDialog> createVisionTestDialog(VisionTest test, QWidget *parent)
 {
@@ -17,4 +20,17 @@ std::unique_ptr<QDialog> createVisionTestDialog(VisionTest test, QWidget *parent
         return std::make_unique<ColorVisionDialog>(parent);
     }
     return nullptr;
+}
+
+QList<QPushButton *> makeVisionTestButtons(const QStringList &texts, QObject *context,
+                                           const std::function<void(VisionTest)> &open)
+{
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < texts.size(); ++i) {
+        QPushButton *button = makeButton(texts.at(i), QStringLiteral("SecondaryAction"));
+        const auto test = static_cast<VisionTest>(i);
+        QObject::connect(button, &QPushButton::clicked, context, [open, test] { open(test); });
+        buttons.append(button);
+    }
+    return buttons;
 }

@@ -35,6 +35,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct TextFonts {
+        QFont values;
+        QFont labels;
+    };
+    // The fonts of the value texts and of the labels for bars `slot` pixels apart.
+    TextFonts textFonts(qreal slot) const;
+
     QList<Item> m_items;
     int m_maximum = 100;
     bool m_timeLabels = false;

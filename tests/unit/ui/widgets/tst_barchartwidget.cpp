@@ -66,9 +66,9 @@ int runOf(const QImage &image, int y, const QColor &colour, int from, int to)
     return n;
 }
 
-// Whether some pixel inside the rectangle is the text colour blended over the background with at least 80 %
-// coverage (thin anti-aliased glyphs rarely reach full coverage; the two text colours stay apart).
-bool hasTextIn(const QImage &image, const QRect &area, const QColor &colour)
+// Whether some pixel inside the rectangle is the text colour blended over the background with at least the
+// given coverage (thin anti-aliased glyphs rarely reach full coverage; at 80 % the two text colours stay apart).
+bool hasTextIn(const QImage &image, const QRect &area, const QColor &colour, double coverage = 0.8)
 {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -78,12 +78,22 @@ bool hasTextIn(const QImage &image, const QRect &area, const QColor &colour)
             const double b = double(p.blue() - kBackground.blue()) / (colour.blue() - kBackground.blue());
             const double low = qMin(r, qMin(g, b));
             const double high = qMax(r, qMax(g, b));
-            if (low >= 0.8 && high <= 1.02 && high - low < 0.1) {
+            if (low >= coverage && high <= 1.02 && high - low < 0.1) {
                 return true;
             }
         }
     }
     return false;
+}
+
+// The columns in which some pixel of the rows shows text of the colour.
+QList<bool> textColumns(const QImage &image, int top, int bottom, const QColor &colour, double coverage = 0.8)
+{
+    QList<bool> columns(image.width(), false);
+    for (int x = 0; x < image.width(); ++x) {
+        columns[x] = hasTextIn(image, QRect(x, top, 1, bottom - top + 1), colour, coverage);
+    }
+    return columns;
 }
 
 class CountingChart : public BarChartWidget {
@@ -247,6 +257,56 @@ private slots:
         painter.drawText(QRect(QPoint(0, 0), kSize), Qt::AlignCenter, QStringLiteral("No report data yet"));
         painter.end();
         QCOMPARE(image, expected);
+    }
+
+    // Texts are never cut at the edges of their slots, and on narrow slots they shrink rather than run into each
+    // other: long time values over seven narrow bars, and a long date label over one slot with empty neighbours.
+    void textsFitTheirSlots()
+    {
+        BarChartWidget chart;
+        chart.setMaximum(480);
+        chart.setTimeLabels(true);
+        QList<BarChartWidget::Item> week;
+        for (const char *day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}) {
+            week.append({QString::fromLatin1(day), 475}); // "7h 55m"
+        }
+        chart.setItems(week);
+        chart.resize(240, kSize.height());
+        QImage image(chart.size(), QImage::Format_ARGB32);
+        image.fill(kBackground);
+        chart.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const double slot = (240 - 28) / 7.0;
+        const int top = qRound(224 - 475 * 200 / 480.0);
+        const QList<bool> values = textColumns(image, top - 22, top - 4, kValueColor);
+        const QList<bool> inked = textColumns(image, top - 22, top - 4, kValueColor, 0.15); // faint edges too
+        for (int i = 0; i < 7; ++i) {
+            const int centre = qRound(14 + i * slot + slot / 2);
+            QVERIFY2(values.mid(qRound(centre - slot / 2), qRound(slot)).contains(true),
+                     qPrintable(QString::number(i)));
+            if (i < 6) {
+                // Each text stays within its slot, so the boundary between two slots is free of ink.
+                const int boundary = qRound(14 + (i + 1) * slot);
+                QVERIFY2(!inked[boundary - 1] || !inked[boundary] || !inked[boundary + 1],
+                         qPrintable(QStringLiteral("values %1 and %2 touch").arg(i).arg(i + 1)));
+            }
+        }
+
+        chart.setTimeLabels(false);
+        QList<BarChartWidget::Item> month(30, {QString(), 90});
+        month[0].label = QStringLiteral("Nov 13");
+        month[5].label = QStringLiteral("Nov 18");
+        chart.setItems(month);
+        chart.resize(700, kSize.height());
+        image = QImage(chart.size(), QImage::Format_ARGB32);
+        image.fill(kBackground);
+        chart.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QList<bool> labels = textColumns(image, 230, 254, kLabelColor);
+        const double monthSlot = (700 - 28) / 30.0;
+        const int slotEnd = qRound(14 + monthSlot);
+        const QList<bool> first = labels.mid(0, slotEnd + 40);
+        const int width = static_cast<int>(first.lastIndexOf(true) - first.indexOf(true)) + 1;
+        QVERIFY2(width > monthSlot, qPrintable(QString::number(width))); // wider than its slot, and not cut
+        QVERIFY(labels.mid(slotEnd, 10).contains(true));
     }
 
     // Each setter repaints.
