@@ -60,9 +60,6 @@ ExerciseDialog::ExerciseDialog(const ExerciseInfo &exercise, AppState *state, QW
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
-    m_countdown->hide();
-    m_pause->hide();
-    m_restart->hide();
     // Enter must not start or restart a countdown by accident; the buttons are pressed on purpose.
     for (QPushButton *button : {m_start, m_pause, m_restart, m_close}) {
         button->setAutoDefault(false);
@@ -75,23 +72,31 @@ ExerciseDialog::ExerciseDialog(const ExerciseInfo &exercise, AppState *state, QW
     connect(m_restart, &QPushButton::clicked, this, &ExerciseDialog::start);
     connect(m_pause, &QPushButton::clicked, this, &ExerciseDialog::togglePause);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    // Sized for the countdown as well as for the steps' hint, so that the window keeps its size on Start.
+    showCountdown(true);
     resizeDialog(this, QSize(520, 420));
+    showCountdown(false);
+    growDialogToFit(this);
+}
+
+void ExerciseDialog::showCountdown(bool shown)
+{
+    m_start->setHidden(shown);
+    m_hint->setHidden(shown);
+    m_countdown->setVisible(shown);
+    m_pause->setVisible(shown);
+    m_restart->setVisible(shown);
 }
 
 void ExerciseDialog::start()
 {
-    m_start->hide();
-    m_hint->hide();
-    m_countdown->show();
-    m_pause->show();
-    m_restart->show();
+    showCountdown(true);
     m_running = true;
     m_remaining = m_exercise.durationSeconds;
     m_pause->setEnabled(true);
     m_pause->setText(QStringLiteral("Pause"));
     showRemaining();
     m_timer->start();
-    growDialogToFit(this);
 }
 
 void ExerciseDialog::togglePause()

@@ -38,6 +38,8 @@ public slots:
     void tick();
 
 private:
+    // The running look (countdown, Pause, Restart) or the ready look (Start and the hint).
+    void showCountdown(bool shown);
     void showRemaining();
 
     ExerciseInfo m_exercise;

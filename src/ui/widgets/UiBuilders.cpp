@@ -80,8 +80,12 @@ void growDialogToFit(QDialog *dialog)
     }
     dialog->ensurePolished(); // the style sheet's fonts decide how tall the texts are
     layout->invalidate();
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
-                                                   : layout->totalMinimumSize().height();
+    // The window system keeps a window at least at its layout's minimum, which guesses the wrapped texts' heights
+    // at another width; take whichever is taller.
+    int needed = layout->totalMinimumSize().height();
+    if (layout->hasHeightForWidth()) {
+        needed = qMax(needed, layout->totalHeightForWidth(dialog->width()));
+    }
     if (needed > dialog->height()) {
         dialog->resize(dialog->width(), needed);
     }

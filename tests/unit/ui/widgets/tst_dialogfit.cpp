@@ -111,6 +111,9 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(overlaps(*dialog), QStringList());
             QVERIFY(dialog->height() >= before);
+            if (qobject_cast<ExerciseDialog *>(dialog.get())) {
+                QCOMPARE(dialog->height(), before); // starting the countdown does not resize the window
+            }
         }
         // Narrower would wrap the texts onto more lines than the height allows.
         QCOMPARE(dialog->minimumWidth(), designed.width());
