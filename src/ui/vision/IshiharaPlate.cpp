@@ -1,5 +1,7 @@
 #include "ui/vision/IshiharaPlate.h"
 
+#include "ui/vision/ChartCard.h"
+
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTransform>
@@ -93,11 +95,7 @@ QSize IshiharaPlate::sizeHint() const
 void IshiharaPlate::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(8, 8, width() - 16, height() - 16);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(cardColor());
-    painter.drawRoundedRect(card, 20, 20);
+    const QRectF card = paintChartCard(painter, size(), 8, 20, cardColor());
 
     const qreal r = qMin(card.width(), card.height()) / 2 - 6;
     const QPointF centre = card.center();

@@ -1,5 +1,7 @@
 #include "ui/vision/TumblingE.h"
 
+#include "ui/vision/ChartCard.h"
+
 #include <QPainter>
 
 namespace {
@@ -48,14 +50,8 @@ QSize TumblingE::sizeHint() const
 void TumblingE::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal w = width();
-    const qreal h = height();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(kCardInset, kCardInset, w - 2 * kCardInset, h - 2 * kCardInset), 20, 20);
-
-    painter.translate(w / 2, h / 2);
+    paintChartCard(painter, size(), kCardInset, 20, Qt::white);
+    painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(m_direction * 90.0); // clockwise on screen, so 1 opens downwards
     painter.setBrush(QColor(20, 20, 20));
     for (const QRectF &bar : letterBars(letterHeight(size(), m_scale))) {

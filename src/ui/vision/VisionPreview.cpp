@@ -1,5 +1,7 @@
 #include "ui/vision/VisionPreview.h"
 
+#include "ui/vision/ChartCard.h"
+
 #include <QPainter>
 #include <QtMath>
 
@@ -53,12 +55,9 @@ QSize VisionPreview::sizeHint() const
 void VisionPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    paintChartCard(painter, size(), 14, 24, Qt::white);
     const qreal w = width();
     const qreal h = height();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(14, 14, w - 28, h - 28), 24, 24);
 
     painter.setClipRect(QRectF(24, 24, w - 48, h - 48));
     painter.translate(w / 2, h / 2);

@@ -22,17 +22,6 @@ class TestMainWindowDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_store = std::make_unique<TempStore>();
-        m_platform = std::make_unique<FakePlatform>();
-    }
-    void cleanup()
-    {
-        m_platform.reset();
-        m_store.reset();
-    }
-
     void visionDialogs_data()
     {
         QTest::addColumn<int>("test");
@@ -51,7 +40,9 @@ private slots:
         QFETCH(int, test);
         QFETCH(QString, title);
         QFETCH(QString, className);
-        MainWindow window(m_platform->services(), &m_clock);
+        TempStore store;
+        FakePlatform platform;
+        MainWindow window(platform.services(), &m_clock);
         ModalResponder responder;
         for (int i = 0; i < 3; ++i) {
             responder.dismissDialog();
@@ -70,7 +61,9 @@ private slots:
     // "Start Exercise" opens the exercise on the main window; a completed exercise shows on the dashboard.
     void exerciseDialog()
     {
-        MainWindow window(m_platform->services(), &m_clock);
+        TempStore store;
+        FakePlatform platform;
+        MainWindow window(platform.services(), &m_clock);
         const QList<ExerciseInfo> exercises = AppState::exercises();
         ModalResponder responder;
         for (int i = 0; i < exercises.size(); ++i) {
@@ -95,7 +88,9 @@ private slots:
     // The dashboard's buttons toggle protection and switch pages, and its texts follow at once.
     void dashboardButtons()
     {
-        MainWindow window(m_platform->services(), &m_clock);
+        TempStore store;
+        FakePlatform platform;
+        MainWindow window(platform.services(), &m_clock);
         DashboardPage *dashboard = window.dashboardPage();
         const bool before = window.state().protectionEnabled();
         QTest::mouseClick(dashboard->protectionButton(), Qt::LeftButton);
@@ -117,8 +112,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempStore> m_store;
-    std::unique_ptr<FakePlatform> m_platform;
     ManualClock m_clock;
 };
 
