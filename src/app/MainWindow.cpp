@@ -10,11 +10,13 @@
 #include "app/pages/SettingsPage.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/ReminderScheduler.h"
+#include "app/runtime/UpdateFlow.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
 #include "ui/exercises/ExerciseDialog.h"
 #include "ui/widgets/UiBuilders.h"
+#include "update/UpdateManager.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -163,6 +166,16 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     refreshUi();
     setStartWithWindows(m_state.startWithWindows());
+
+    // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
+    m_network = new QNetworkAccessManager(this);
+    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
+    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
+    m_updates->setControls(m_settingsPage->updateStatusLabel(), m_settingsPage->checkUpdatesButton(),
+                           m_settingsPage->updateProgress());
+    connect(m_settingsPage, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
+    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
+    m_updates->scheduleFirstCheck();
 }
 
 MainWindow::~MainWindow() = default;
@@ -459,6 +472,11 @@ void MainWindow::registerHotkeys() {}
 void MainWindow::unregisterHotkeys()
 {
     m_platform.hotkeys->unregisterAll();
+}
+
+void MainWindow::startUpdateCheck(bool manual)
+{
+    m_updates->startUpdateCheck(manual);
 }
 
 void MainWindow::pushDailyReport() {}
