@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/runtime/AutoPause.h"
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
 #include "ui/vision/VisionTest.h"
 
-#include <QJsonObject>
 #include <QMainWindow>
-#include <QPixmap>
 
 class Clock;
 class DashboardPage;
@@ -54,7 +53,8 @@ public:
     QTimer *usageTimer() const { return m_usageTimer; }
     const UsageSampler &usageSampler() const { return m_usageSampler; }
     QTimer *dayNightTimer() const { return m_dayNightTimer; }
-    bool isAutoPaused() const { return m_autoPaused; }
+    AutoPause &autoPause() { return m_autoPause; }
+    bool isAutoPaused() const { return m_autoPause.isPaused(); }
     bool trayHintShown() const { return m_trayHintShown; }
     SettingsPage *settingsPage() const { return m_settingsPage; }
     QNetworkAccessManager *network() const { return m_network; }
@@ -118,7 +118,7 @@ private:
 
     AppState m_state;
     PlatformServices &m_platform;
-    Clock *m_clock;
+    AutoPause m_autoPause;
     UsageSampler m_usageSampler;
 
     QStackedWidget *m_stack = nullptr;
@@ -138,7 +138,6 @@ private:
     QTimer *m_usageTimer = nullptr;
     QTimer *m_dayNightTimer = nullptr;
     QTimer *m_settingsPushTimer = nullptr;
-    QTimer *m_commandPollTimer = nullptr;
     QTimer *m_dailyReportTimer = nullptr;
 
     QNetworkAccessManager *m_network = nullptr;
@@ -148,8 +147,4 @@ private:
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
-    bool m_autoPaused = false;
-    QString m_activeRuleKey;
-    QJsonObject m_lastSnapshot;
-    bool m_applyingCloudSettings = false;
 };

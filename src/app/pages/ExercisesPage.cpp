@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 #include "ui/widgets/GlassCard.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
@@ -11,7 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-ExercisesPage::ExercisesPage(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+ExercisesPage::ExercisesPage(AppState &state, QWidget *parent)
+    : QWidget(parent), m_binder(new PreferenceBinder(state, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,7 +27,6 @@ ExercisesPage::ExercisesPage(AppState &state, QWidget *parent) : QWidget(parent)
         layout->addWidget(createExerciseCard(exercise));
     }
     layout->addStretch(1);
-    refreshFromState();
 }
 
 QWidget *ExercisesPage::createReminderCard()
@@ -35,11 +36,10 @@ QWidget *ExercisesPage::createReminderCard()
     card->addWidget(makeLabel(QStringLiteral("Keep a daily reminder for focused eye relief sessions."),
                               QStringLiteral("MutedText"), true));
     auto *row = new QHBoxLayout;
-    m_enabled = new QCheckBox(QStringLiteral("Enable reminders"));
-    connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) { m_state.setExerciseReminderEnabled(on); });
+    m_enabled = m_binder->check(new QCheckBox(QStringLiteral("Enable reminders")), Pref::exerciseReminderEnabled);
     m_time = new QTimeEdit;
     m_time->setDisplayFormat(QStringLiteral("hh:mm ap"));
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) { m_state.setExerciseReminderTime(time); });
+    m_binder->time(m_time, Pref::exerciseReminderTime);
     auto *test = makeButton(QStringLiteral("Test Reminder"), QStringLiteral("SecondaryAction"));
     connect(test, &QPushButton::clicked, this, &ExercisesPage::testReminderRequested);
     row->addWidget(m_enabled);
@@ -73,8 +73,5 @@ QWidget *ExercisesPage::createExerciseCard(const ExerciseInfo &exercise)
 
 void ExercisesPage::refreshFromState()
 {
-    const QSignalBlocker enabledBlocker(m_enabled);
-    const QSignalBlocker timeBlocker(m_time);
-    m_enabled->setChecked(m_state.exerciseReminderEnabled());
-    m_time->setTime(m_state.exerciseReminderTime());
+    m_binder->refresh();
 }

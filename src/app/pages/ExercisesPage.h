@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppState;
+class PreferenceBinder;
 class QPushButton;
 class QCheckBox;
 class QTimeEdit;
@@ -31,7 +32,7 @@ private:
     QWidget *createReminderCard();
     QWidget *createExerciseCard(const ExerciseInfo &exercise);
 
-    AppState &m_state;
+    PreferenceBinder *m_binder;
     QCheckBox *m_enabled = nullptr;
     QTimeEdit *m_time = nullptr;
     QList<QPushButton *> m_startButtons;

@@ -5,6 +5,7 @@
 #include "app/pages/ExercisesPage.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/FocusVisionTab.h"
+#include "app/runtime/AutoPause.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -109,6 +110,28 @@ private slots:
 
         window.state().setRelaxIntervalMinutes(90);
         QCOMPARE(dashboard->relaxTiming()->text().left(12), QStringLiteral("Every 90 min"));
+    }
+
+    // A pause for a full-screen program reaches the dashboard's texts without any settings change.
+    void dashboardFollowsTheAutoPause()
+    {
+        TempStore store;
+        FakePlatform platform;
+        MainWindow window(platform.services(), &m_clock);
+        window.state().setFullScreenAutoPauseEnabled(true);
+        window.state().setProtectionEnabled(true);
+        DashboardPage *dashboard = window.dashboardPage();
+        QCOMPARE(dashboard->stateValue()->text(), QStringLiteral("Active"));
+
+        window.autoPause().setPaused(true);
+        QTRY_COMPARE(dashboard->stateValue()->text(), QStringLiteral("Auto-paused"));
+        QVERIFY(dashboard->paletteLine()->text().endsWith(QStringLiteral(" • Full-screen app detected")));
+        QVERIFY(dashboard->explanationText()->text().endsWith(
+            QStringLiteral("Protection is temporarily paused for a full-screen app.")));
+
+        window.autoPause().clear();
+        QTRY_COMPARE(dashboard->stateValue()->text(), QStringLiteral("Active"));
+        QVERIFY(!dashboard->paletteLine()->text().contains(QStringLiteral("Full-screen")));
     }
 
 private:
