@@ -6,8 +6,10 @@
 #include "ui/vision/VisionTest.h"
 
 #include <QMainWindow>
+#include <QVariantMap>
 
 class Clock;
+class CloudSync;
 class DashboardPage;
 class ExercisesPage;
 class FilterOverlayController;
@@ -19,8 +21,10 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class ReminderScheduler;
+class ReportsPage;
 class SettingsPage;
 class Sidebar;
+class SupabaseClient;
 class TrayIcon;
 class UpdateFlow;
 class UpdateManager;
@@ -45,6 +49,9 @@ public:
     DashboardPage *dashboardPage() const { return m_dashboardPage; }
     ProtectPage *protectPage() const { return m_protectPage; }
     ExercisesPage *exercisesPage() const { return m_exercisesPage; }
+    ReportsPage *reportsPage() const { return m_reportsPage; }
+    SupabaseClient *cloudClient() const { return m_cloud; }
+    CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
     QStackedWidget *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
@@ -98,7 +105,11 @@ public slots:
     void unregisterHotkeys();
     // Cloud
     void pushDailyReport();
+    void refreshDailyReports();
+    void scheduleSettingsPush();
     void pushCloudSettings();
+    void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
+    void applyPendingCommand(const QVariantMap &command);
     // Updates
     void startUpdateCheck(bool manual);
 
@@ -112,8 +123,8 @@ private:
     DashboardPage *createDashboardPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
+    ReportsPage *createReportsPage();
     void createTrayIcon();
-    void onSettingsChangedForCloud();
     bool foregroundTimerNeeded() const;
 
     AppState m_state;
@@ -127,7 +138,7 @@ private:
     DashboardPage *m_dashboardPage = nullptr;
     ProtectPage *m_protectPage = nullptr;
     ExercisesPage *m_exercisesPage = nullptr;
-    PlaceholderPage *m_reportsPage = nullptr;
+    ReportsPage *m_reportsPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
     PlaceholderPage *m_devicesPage = nullptr;
 
@@ -137,10 +148,9 @@ private:
     QTimer *m_overlayKeeperTimer = nullptr;
     QTimer *m_usageTimer = nullptr;
     QTimer *m_dayNightTimer = nullptr;
-    QTimer *m_settingsPushTimer = nullptr;
-    QTimer *m_dailyReportTimer = nullptr;
-
     QNetworkAccessManager *m_network = nullptr;
+    SupabaseClient *m_cloud = nullptr;
+    CloudSync *m_cloudSync = nullptr;
     UpdateManager *m_updateManager = nullptr;
     UpdateFlow *m_updates = nullptr;
 
