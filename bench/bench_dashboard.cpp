@@ -3,6 +3,7 @@
 //
 // QT_QPA_PLATFORM=offscreen bench_dashboard [refreshes]
 
+#include "BenchStore.h"
 #include "app/pages/DashboardPage.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -39,19 +40,8 @@ int main(int argc, char *argv[])
     AppTheme::applyAppStyle(app);
     const int refreshes = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 500;
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-
     const QDate today(2026, 3, 14);
-    UsageHistory history;
-    for (int i = UsageHistory::kMaxRecords; i >= 1; --i) {
-        history.archive(
-            UsageDayRecord{today.addDays(-i).toString(Qt::ISODate), 3600 * (i % 9), 600, 2400, 2, 1, 6, false});
-    }
-    {
-        QSettings seed(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
-        seed.setValue(QStringLiteral("usageHistory"), QString::fromUtf8(history.toJson()));
-        seed.setValue(QStringLiteral("usageBackfilled"), true);
-    }
+    seedBenchHistory(dir.path(), today, UsageHistory::kMaxRecords);
     ManualClock clock(QDateTime(today, QTime(9, 0)));
     AppState state(nullptr, &clock);
     DashboardPage page(state);
