@@ -3,12 +3,14 @@
 #include "app/runtime/AutoPause.h"
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
+#include "ui/vision/VisionTest.h"
 
 #include <QMainWindow>
 #include <QVariantMap>
 
 class Clock;
 class CloudSync;
+class DashboardPage;
 class ExercisesPage;
 class FilterOverlayController;
 class PlaceholderPage;
@@ -34,6 +36,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The vision self-tests: 0 Amsler grid, 1 astigmatism, 2 visual acuity, 3 colour vision.
+    using VisionTest = ::VisionTest;
+
     explicit MainWindow(PlatformServices &platform, Clock *clock = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -41,7 +46,9 @@ public:
     PlatformServices &platform() { return m_platform; }
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
+    DashboardPage *dashboardPage() const { return m_dashboardPage; }
     ProtectPage *protectPage() const { return m_protectPage; }
+    ExercisesPage *exercisesPage() const { return m_exercisesPage; }
     ReportsPage *reportsPage() const { return m_reportsPage; }
     SupabaseClient *cloudClient() const { return m_cloud; }
     CloudSync *cloudSync() const { return m_cloudSync; }
@@ -73,6 +80,9 @@ public slots:
     void trackUsage();
     void quitFromTray();
     void setStartWithWindows(bool enabled);
+    // Run one guided exercise or one vision self-test modally, on top of this window.
+    void openExerciseDialog(const ExerciseInfo &exercise);
+    void openVisionDialog(MainWindow::VisionTest test);
 
     // Filter overlays
     void syncFilterOverlays();
@@ -110,6 +120,7 @@ private:
     QWidget *createSidebar();
     QWidget *createTopBar();
     QPushButton *createNavButton(const QString &text, int id);
+    DashboardPage *createDashboardPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
@@ -124,7 +135,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
-    PlaceholderPage *m_dashboardPage = nullptr;
+    DashboardPage *m_dashboardPage = nullptr;
     ProtectPage *m_protectPage = nullptr;
     ExercisesPage *m_exercisesPage = nullptr;
     ReportsPage *m_reportsPage = nullptr;
