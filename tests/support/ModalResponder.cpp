@@ -1,6 +1,7 @@
 #include "ModalResponder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -71,6 +72,21 @@ void ModalResponder::acknowledgeMessage()
 void ModalResponder::handleModal(std::function<bool(QWidget *)> answer)
 {
     m_answers.append(std::move(answer));
+}
+
+void ModalResponder::dismissDialog()
+{
+    m_answers.append([this](QWidget *modal) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (!dialog || !dialog->isVisible()) {
+            return false;
+        }
+        dialogTitles.append(dialog->windowTitle());
+        dialogClasses.append(QString::fromLatin1(dialog->metaObject()->className()));
+        dialogParents.append(dialog->parentWidget());
+        dialog->reject();
+        return true;
+    });
 }
 
 void ModalResponder::poll()

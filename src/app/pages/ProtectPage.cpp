@@ -1,6 +1,7 @@
 #include "app/pages/ProtectPage.h"
 
 #include "app/pages/protect/FilterTab.h"
+#include "app/pages/protect/FocusVisionTab.h"
 #include "app/pages/protect/RemindersTab.h"
 #include "ui/widgets/UiBuilders.h"
 
@@ -40,9 +41,12 @@ ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_
     connect(m_remindersTab, &RemindersTab::previewRequested, this, &ProtectPage::previewRelaxReminderRequested);
     addTab(m_remindersTab, QStringLiteral("Reminders"));
 
+    m_focusVisionTab = new FocusVisionTab;
+    connect(m_focusVisionTab, &FocusVisionTab::visionTestRequested, this, &ProtectPage::visionTestRequested);
+    addTab(m_focusVisionTab, QStringLiteral("Focus & Vision"));
+
     // Filled by their own cards as those features arrive.
-    const QStringList emptyTabs = {QStringLiteral("Focus & Vision"), QStringLiteral("Schedule"),
-                                   QStringLiteral("Windows & Shortcuts")};
+    const QStringList emptyTabs = {QStringLiteral("Schedule"), QStringLiteral("Windows & Shortcuts")};
     for (const QString &title : emptyTabs) {
         auto *page = new QWidget;
         makeTabGrid(page);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/vision/VisionTest.h"
+
 #include <QWidget>
 
 class AppState;
 class FilterTab;
+class FocusVisionTab;
 class RemindersTab;
 class QGridLayout;
 class QTabWidget;
@@ -24,6 +27,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     FilterTab *filterTab() const { return m_filterTab; }
     RemindersTab *remindersTab() const { return m_remindersTab; }
+    FocusVisionTab *focusVisionTab() const { return m_focusVisionTab; }
     // The grid of a tab, for the cards that tab holds.
     QGridLayout *tabGrid(Tab tab) const;
 
@@ -34,6 +38,7 @@ signals:
     void testBreakReminderRequested();
     void toggleProtectionRequested();
     void previewRelaxReminderRequested();
+    void visionTestRequested(VisionTest test);
 
 private:
     QWidget *addTab(QWidget *page, const QString &title);
@@ -42,4 +47,5 @@ private:
     QTabWidget *m_tabs = nullptr;
     FilterTab *m_filterTab = nullptr;
     RemindersTab *m_remindersTab = nullptr;
+    FocusVisionTab *m_focusVisionTab = nullptr;
 };

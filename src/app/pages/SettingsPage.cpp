@@ -7,7 +7,6 @@
 #include "update/UpdateManager.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -70,10 +69,7 @@ GlassCard *SettingsPage::createSummaryCard()
     m_reminderSummary = makeNote(QString());
     card->addWidget(m_summary);
     card->addWidget(m_reminderSummary);
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    card->addWidget(line);
+    card->addWidget(makeSeparator());
     card->addWidget(makeLabel(QStringLiteral("Background"), QStringLiteral("SectionTitle")));
     // The autostart entry is written by the main window, so the switch goes there rather than to the setter.
     card->addWidget(m_binder->check(

@@ -47,4 +47,7 @@ void AccountDialog::showAccount(bool signedIn, const QString &name, const QStrin
     m_signIn->setVisible(!signedIn);
     m_create->setVisible(!signedIn);
     m_signOut->setVisible(signedIn);
+    if (isVisible()) {
+        growDialogToFit(this); // the connected text has a line more
+    }
 }

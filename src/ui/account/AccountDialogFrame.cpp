@@ -9,7 +9,7 @@
 QVBoxLayout *buildAccountDialogFrame(QDialog *dialog, const QString &windowTitle, int minimumWidth,
                                      const QString &heading, const QString &introduction)
 {
-    dialog->setObjectName(QStringLiteral("DialogSurface"));
+    dialog->setObjectName(QStringLiteral("DialogRoot"));
     dialog->setWindowTitle(windowTitle);
     dialog->setMinimumWidth(minimumWidth);
     auto *layout = new QVBoxLayout(dialog);

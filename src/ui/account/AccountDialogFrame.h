@@ -6,7 +6,7 @@ class QDialog;
 class QLabel;
 class QVBoxLayout;
 
-// The common frame of the account dialogs: the window's background ("DialogSurface"), window title, minimum width,
+// The common frame of the account dialogs: the window's background ("DialogRoot"), window title, minimum width,
 // margins 26/24 with spacing 12, the heading ("PageTitle") and a word-wrapped introduction ("MutedText"). Returns the
 // layout to continue in.
 QVBoxLayout *buildAccountDialogFrame(QDialog *dialog, const QString &windowTitle, int minimumWidth,

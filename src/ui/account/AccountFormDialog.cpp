@@ -60,6 +60,9 @@ void AccountFormDialog::finishForm(const QString &submitText, const QString &swi
 void AccountFormDialog::setStatus(const QString &text)
 {
     m_status->setText(text);
+    if (isVisible()) {
+        growDialogToFit(this); // a long message from the service wraps onto more lines
+    }
 }
 
 void AccountFormDialog::showConnected(const QString &email, const QString &message)

@@ -66,7 +66,7 @@ private slots:
                                  "QPushButton#InfoIcon",
                                  "QLineEdit#FieldInput",
                                  "QFrame#line",
-                                 "QDialog#DialogSurface"}) {
+                                 "QDialog#DialogRoot"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/account/CreateAccountDialog.h"
 #include "ui/account/SignInDialog.h"
+#include "ui/widgets/AppTheme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,23 @@ private slots:
         QCOMPARE(create.windowTitle(), QStringLiteral("Create Glarewell Account"));
         QCOMPARE(signIn.submitButton()->text(), QStringLiteral("Sign in"));
         QCOMPARE(create.switchButton()->text(), QStringLiteral("Already have an account? Sign in"));
+    }
+
+    // A long message from the service makes the form taller rather than running over the buttons.
+    void longMessageFits()
+    {
+        AppTheme::applyAppStyle(*qApp);
+        SignInDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int before = dialog.height();
+        dialog.setStatus(QStringLiteral("The service could not be reached because ").repeated(8));
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.height() > before);
+        QLabel *status = dialog.statusLabel();
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        QVERIFY(!status->geometry().intersects(dialog.submitButton()->geometry()));
+        QVERIFY(dialog.rect().contains(dialog.cancelButton()->geometry()));
     }
 
     // Texts from the service are shown as they are, never as markup.
