@@ -8,12 +8,13 @@
 #include <QMainWindow>
 #include <QVariantMap>
 
+class AccountViews;
 class Clock;
 class CloudSync;
 class DashboardPage;
+class DevicesPage;
 class ExercisesPage;
 class FilterOverlayController;
-class PlaceholderPage;
 class ProtectPage;
 class QButtonGroup;
 class QNetworkAccessManager;
@@ -64,6 +65,9 @@ public:
     bool isAutoPaused() const { return m_autoPause.isPaused(); }
     bool trayHintShown() const { return m_trayHintShown; }
     SettingsPage *settingsPage() const { return m_settingsPage; }
+    DevicesPage *devicesPage() const { return m_devicesPage; }
+    AccountViews *accountViews() const { return m_account; }
+    QPushButton *profileButton() const { return m_profileButton; }
     QNetworkAccessManager *network() const { return m_network; }
     UpdateManager *updateManager() const { return m_updateManager; }
     UpdateFlow *updateFlow() const { return m_updates; }
@@ -110,6 +114,12 @@ public slots:
     void pushCloudSettings();
     void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
     void applyPendingCommand(const QVariantMap &command);
+    // Account and devices views
+    void openProfileDialog();
+    void updateProfileDialog();
+    void updateCloudUi();
+    void refreshProfileAvatar();
+    void updateDevicesUi();
     // Updates
     void startUpdateCheck(bool manual);
 
@@ -124,6 +134,7 @@ private:
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
+    DevicesPage *createDevicesPage();
     void createTrayIcon();
     bool foregroundTimerNeeded() const;
 
@@ -140,7 +151,8 @@ private:
     ExercisesPage *m_exercisesPage = nullptr;
     ReportsPage *m_reportsPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
-    PlaceholderPage *m_devicesPage = nullptr;
+    DevicesPage *m_devicesPage = nullptr;
+    QPushButton *m_profileButton = nullptr;
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
@@ -151,6 +163,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     SupabaseClient *m_cloud = nullptr;
     CloudSync *m_cloudSync = nullptr;
+    QNetworkAccessManager *m_avatarNetwork = nullptr;
+    AccountViews *m_account = nullptr;
     UpdateManager *m_updateManager = nullptr;
     UpdateFlow *m_updates = nullptr;
 
