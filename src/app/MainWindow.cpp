@@ -7,9 +7,12 @@
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/SettingsPage.h"
+#include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/BreakReminders.h"
+#include "app/runtime/HotkeyActions.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "overlays/FilterOverlayController.h"
+#include "platform/KeySequenceText.h"
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
 #include "ui/widgets/UiBuilders.h"
@@ -122,6 +125,23 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, this);
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
+    // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
+    connect(&m_autoPause, &AutoPause::changed, this, [this] {
+        updateFilterOverlay();
+        QTimer::singleShot(0, this, &MainWindow::refreshUi);
+    });
+    m_autoFilter = new AutoFilterControl(m_state, m_autoPause, *m_platform.foregroundWindow, m_state.clock(), this);
+    connect(m_autoFilter, &AutoFilterControl::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
+    // A new window in front is checked at once; the timer's period stays the longest wait.
+    connect(m_platform.foregroundWindow.get(), &ForegroundWindowSource::changed, this, [this] {
+        if (m_foregroundTimer->isActive()) {
+            updateForegroundPauseState();
+        }
+    });
+    m_hotkeys = new HotkeyActions(m_state, *m_platform.hotkeys, this);
+    connect(m_hotkeys, &HotkeyActions::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
+    connect(m_protectPage, &ProtectPage::hotkeysEdited, this, &MainWindow::registerHotkeys);
+    connect(m_protectPage, &ProtectPage::hotkeyCaptureChanged, m_hotkeys, &HotkeyActions::setSuspended);
 
     m_usageTimer = makeTimer(this, kUsageIntervalMs);
     connect(m_usageTimer, &QTimer::timeout, this, &MainWindow::trackUsage);
@@ -143,7 +163,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     handlers->setDialogParent(this);
     handlers->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
     handlers->setRuntimeStateApplier([this] { applyRuntimeState(); });
-    handlers->setAutoPausedCheck([this] { return m_autoPaused; });
+    handlers->setAutoPausedCheck([this] { return m_autoPause.isPaused(); });
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::onSettingsChangedForCloud);
     m_settingsPushTimer = makeTimer(this, kSettingsPushDelayMs, true);
@@ -328,7 +348,7 @@ void MainWindow::applyRuntimeState()
     updateForegroundPauseState();
     updateFilterOverlay();
 
-    m_reminders->applyTimers(m_autoPaused);
+    m_reminders->applyTimers(m_autoPause.isPaused());
 
     if (foregroundTimerNeeded()) {
         if (!m_foregroundTimer->isActive()) {
@@ -336,14 +356,10 @@ void MainWindow::applyRuntimeState()
         }
     } else {
         m_foregroundTimer->stop();
-        if (m_autoPaused) {
-            m_autoPaused = false;
-            m_activeRuleKey.clear();
-            QTimer::singleShot(0, this, &MainWindow::refreshUi);
-        }
+        m_autoFilter->releasePause(); // a lifted pause queues the refresh
     }
 
-    if (!m_state.protectionEnabled() || m_autoPaused) {
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused()) {
         m_overlayKeeperTimer->stop();
     } else if (!m_overlayKeeperTimer->isActive()) {
         m_overlayKeeperTimer->start();
@@ -374,12 +390,12 @@ void MainWindow::syncFilterOverlays()
 
 void MainWindow::updateFilterOverlay()
 {
-    m_filterOverlays->updateOverlays(m_autoPaused);
+    m_filterOverlays->updateOverlays(m_autoPause.isPaused());
 }
 
 void MainWindow::ensureOverlaysVisible()
 {
-    m_filterOverlays->ensureVisible(m_autoPaused);
+    m_filterOverlays->ensureVisible(m_autoPause.isPaused());
 }
 
 void MainWindow::onSettingsChangedForCloud()
@@ -394,8 +410,25 @@ void MainWindow::trackUsage()
     updateAutoDarkState();
 }
 
-void MainWindow::updateForegroundPauseState() {}
-void MainWindow::updateDayNightState() {}
+void MainWindow::updateForegroundPauseState()
+{
+    m_autoFilter->updateForegroundPauseState();
+}
+
+void MainWindow::checkAppRules()
+{
+    m_autoFilter->checkAppRules();
+}
+
+bool MainWindow::foregroundWindowLooksFullScreen() const
+{
+    return m_autoFilter->foregroundWindowLooksFullScreen();
+}
+
+void MainWindow::updateDayNightState()
+{
+    m_autoFilter->updateDayNightState();
+}
 
 void MainWindow::showBreakReminder()
 {
@@ -428,11 +461,19 @@ void MainWindow::updateRelaxIdlePauseState()
 }
 
 void MainWindow::updateAutoDarkState() {}
-void MainWindow::registerHotkeys() {}
+bool MainWindow::parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers)
+{
+    return KeySequenceText::parse(text, key, modifiers);
+}
+
+void MainWindow::registerHotkeys()
+{
+    m_hotkeys->registerHotkeys();
+}
 
 void MainWindow::unregisterHotkeys()
 {
-    m_platform.hotkeys->unregisterAll();
+    m_hotkeys->unregisterHotkeys();
 }
 
 void MainWindow::pushDailyReport() {}

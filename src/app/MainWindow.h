@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/runtime/AutoPause.h"
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
 
@@ -7,8 +8,10 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+class AutoFilterControl;
 class Clock;
 class ExercisesPage;
+class HotkeyActions;
 class FilterOverlayController;
 class PlaceholderPage;
 class ProtectPage;
@@ -44,11 +47,17 @@ public:
     QTimer *usageTimer() const { return m_usageTimer; }
     const UsageSampler &usageSampler() const { return m_usageSampler; }
     QTimer *dayNightTimer() const { return m_dayNightTimer; }
-    bool isAutoPaused() const { return m_autoPaused; }
+    AutoPause &autoPause() { return m_autoPause; }
+    bool isAutoPaused() const { return m_autoPause.isPaused(); }
+    AutoFilterControl *autoFilter() const { return m_autoFilter; }
+    HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     bool trayHintShown() const { return m_trayHintShown; }
 
     static QString findAssetPath(const QString &relative);
     static QWidget *wrapPage(QWidget *page);
+    // Reads a shortcut's text form ("Ctrl+Alt+B"); the key stays Qt::Key_unknown when none is named.
+    static bool parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers);
+    bool foregroundWindowLooksFullScreen() const;
 
 public slots:
     void showWindowFromTray();
@@ -66,6 +75,7 @@ public slots:
     void ensureOverlaysVisible();
     // Automatic filter control
     void updateForegroundPauseState();
+    void checkAppRules();
     void updateDayNightState();
     // Reminders
     void showBreakReminder();
@@ -99,6 +109,7 @@ private:
     AppState m_state;
     PlatformServices &m_platform;
     Clock *m_clock;
+    AutoPause m_autoPause;
     UsageSampler m_usageSampler;
 
     QStackedWidget *m_stack = nullptr;
@@ -113,6 +124,8 @@ private:
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
+    AutoFilterControl *m_autoFilter = nullptr;
+    HotkeyActions *m_hotkeys = nullptr;
     QTimer *m_foregroundTimer = nullptr;
     QTimer *m_overlayKeeperTimer = nullptr;
     QTimer *m_usageTimer = nullptr;
@@ -124,8 +137,6 @@ private:
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
-    bool m_autoPaused = false;
-    QString m_activeRuleKey;
     QJsonObject m_lastSnapshot;
     bool m_applyingCloudSettings = false;
 };

@@ -5,6 +5,8 @@
 class AppState;
 class FilterTab;
 class RemindersTab;
+class ScheduleTab;
+class WindowsShortcutsTab;
 class QGridLayout;
 class QTabWidget;
 
@@ -24,6 +26,8 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     FilterTab *filterTab() const { return m_filterTab; }
     RemindersTab *remindersTab() const { return m_remindersTab; }
+    ScheduleTab *scheduleTab() const { return m_scheduleTab; }
+    WindowsShortcutsTab *windowsShortcutsTab() const { return m_windowsShortcutsTab; }
     // The grid of a tab, for the cards that tab holds.
     QGridLayout *tabGrid(Tab tab) const;
 
@@ -34,6 +38,10 @@ signals:
     void testBreakReminderRequested();
     void toggleProtectionRequested();
     void previewRelaxReminderRequested();
+    // A shortcut field stored a combination.
+    void hotkeysEdited();
+    // A shortcut field started or stopped listening for keys.
+    void hotkeyCaptureChanged(bool listening);
 
 private:
     QWidget *addTab(QWidget *page, const QString &title);
@@ -42,4 +50,6 @@ private:
     QTabWidget *m_tabs = nullptr;
     FilterTab *m_filterTab = nullptr;
     RemindersTab *m_remindersTab = nullptr;
+    ScheduleTab *m_scheduleTab = nullptr;
+    WindowsShortcutsTab *m_windowsShortcutsTab = nullptr;
 };

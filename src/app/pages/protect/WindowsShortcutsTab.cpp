@@ -1,0 +1,234 @@
+#include "app/pages/protect/WindowsShortcutsTab.h"
+
+#include "app/pages/ProtectPage.h"
+#include "app/runtime/HotkeyActions.h"
+#include "state/AppState.h"
+#include "ui/widgets/GlassCard.h"
+#include "ui/widgets/HotkeyEdit.h"
+#include "ui/widgets/UiBuilders.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox *addCheck(QVBoxLayout *layout, const QString &text)
+{
+    auto *check = new QCheckBox(text);
+    check->setAccessibleName(text);
+    layout->addWidget(check);
+    return check;
+}
+
+} // namespace
+
+WindowsShortcutsTab::WindowsShortcutsTab(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+{
+    m_prompt = [this](const QString &title, const QString &label) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+    QGridLayout *grid = ProtectPage::makeTabGrid(this);
+    grid->addWidget(buildMagicWindowCard(), 0, 0);
+    grid->addWidget(buildHotkeysCard(), 0, 1);
+    grid->addWidget(buildRulesCard(), 1, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    refresh();
+}
+
+void WindowsShortcutsTab::refresh()
+{
+    for (const auto &refresher : std::as_const(m_refreshers)) {
+        refresher();
+    }
+    refreshRules();
+}
+
+HotkeyEdit *WindowsShortcutsTab::hotkeyField(const QString &label) const
+{
+    for (HotkeyEdit *field : m_hotkeyFields) {
+        if (field->accessibleName() == label) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *WindowsShortcutsTab::buildMagicWindowCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Magic Window"),
+        QStringLiteral("A small hover toolbar that appears over a window's title bar."),
+        {QStringLiteral("When enabled, moving the mouse to the top of a window shows a compact toolbar."),
+         QStringLiteral("Use it to switch to dark or grey mode and back without opening the main window."),
+         QStringLiteral("Choose where the toolbar appears, how far it is offset, and how long it waits before "
+                        "appearing.")}));
+    // The toolbar's own controls (switches, colour, placement, offset, delay) come before these rows.
+    addHotkeyRow(layout, QStringLiteral("magicDarkMode"));
+    addHotkeyRow(layout, QStringLiteral("magicGrayMode"));
+    layout->addStretch(1);
+    return card;
+}
+
+QWidget *WindowsShortcutsTab::buildHotkeysCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Hotkeys"),
+        QStringLiteral("Control the filter and focus mode with keyboard shortcuts that work in any app."),
+        {QStringLiteral("Click a field and press the keys you want - a single key such as F8, or a combination such "
+                        "as Ctrl+Alt+B."),
+         QStringLiteral("Press Esc on a field to remove its shortcut, or leave it empty to turn that shortcut off."),
+         QStringLiteral("Shortcuts work even when Glarewell is in the background, so you never have to switch "
+                        "windows.")}));
+    const QStringList names = {QStringLiteral("increaseBrightness"), QStringLiteral("decreaseBrightness"),
+                               QStringLiteral("increaseColorTemp"),  QStringLiteral("decreaseColorTemp"),
+                               QStringLiteral("toggleProtection"),   QStringLiteral("toggleFocus"),
+                               QStringLiteral("focusRead"),          QStringLiteral("focusBlur")};
+    for (const QString &name : names) {
+        addHotkeyRow(layout, name);
+    }
+    layout->addStretch(1);
+    return card;
+}
+
+void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actionName)
+{
+    const HotkeyActions::Action *action = HotkeyActions::action(actionName);
+    if (!action) {
+        return;
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(makeLabel(action->label, QStringLiteral("MutedText")));
+    row->addStretch(1);
+    auto *field = new HotkeyEdit;
+    field->setObjectName(QStringLiteral("FieldInput"));
+    field->setAccessibleName(action->label);
+    field->setMinimumWidth(180);
+    row->addWidget(field);
+    layout->addLayout(row);
+    m_hotkeyFields.append(field);
+
+    const auto setter = action->setCombination;
+    field->setChangeCallback([this, setter](const QString &text) {
+        (m_state.*setter)(text);
+        emit hotkeysEdited();
+    });
+    connect(field, &HotkeyEdit::listeningChanged, this, &WindowsShortcutsTab::hotkeyCaptureChanged);
+    const auto getter = action->combination;
+    m_refreshers.append([this, field, getter] {
+        const QString stored = (m_state.*getter)();
+        if (field->text() != stored) {
+            const QSignalBlocker blocker(field);
+            field->setText(stored);
+        }
+    });
+}
+
+QWidget *WindowsShortcutsTab::buildRulesCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Application Rules"),
+        QStringLiteral("Pause the filter or switch to a preset automatically for chosen programs."),
+        {QStringLiteral("Turn on \"Do not disturb when a full-screen app is active\" to stop reminders while you "
+                        "watch video or play a game."),
+         QStringLiteral("Add a rule to match a program by its .exe name (for example notepad.exe) and pick the mode "
+                        "to use for it.")}));
+
+    QCheckBox *fullScreen = addCheck(layout, QStringLiteral("Do not disturb when a full-screen app is active"));
+    connect(fullScreen, &QCheckBox::toggled, this, [this](bool on) { m_state.setFullScreenAutoPauseEnabled(on); });
+    QCheckBox *rules = addCheck(layout, QStringLiteral("Enable custom rules (pause or switch mode per program)"));
+    connect(rules, &QCheckBox::toggled, this, [this](bool on) { m_state.setAppRulesEnabled(on); });
+    m_refreshers.append([this, fullScreen, rules] {
+        const QSignalBlocker fullScreenBlocker(fullScreen);
+        fullScreen->setChecked(m_state.fullScreenAutoPauseEnabled());
+        const QSignalBlocker rulesBlocker(rules);
+        rules->setChecked(m_state.appRulesEnabled());
+    });
+
+    m_rules = new QTableWidget(0, 2);
+    m_rules->setAccessibleName(QStringLiteral("Application rules"));
+    m_rules->setHorizontalHeaderLabels({QStringLiteral("Program (exe name)"), QStringLiteral("Mode")});
+    m_rules->horizontalHeader()->setStretchLastSection(true);
+    m_rules->verticalHeader()->setVisible(false);
+    m_rules->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rules->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_rules->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rules->setMinimumHeight(160);
+    layout->addWidget(m_rules);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto *add = makeButton(QStringLiteral("Add"), QStringLiteral("SecondaryAction"));
+    connect(add, &QPushButton::clicked, this, &WindowsShortcutsTab::addRule);
+    auto *remove = makeButton(QStringLiteral("Delete"), QStringLiteral("SecondaryAction"));
+    connect(remove, &QPushButton::clicked, this, &WindowsShortcutsTab::deleteSelectedRule);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return card;
+}
+
+void WindowsShortcutsTab::refreshRules()
+{
+    const QVariantList rules = m_state.appRules();
+    // Rebuilt only when the list changed, so the selection survives unrelated refreshes.
+    bool same = m_rules->rowCount() == rules.size();
+    for (int row = 0; same && row < rules.size(); ++row) {
+        const QVariantMap rule = rules.at(row).toMap();
+        same = m_rules->item(row, 0)->text() == rule.value(QStringLiteral("process")).toString() &&
+               m_rules->item(row, 1)->text() == rule.value(QStringLiteral("mode")).toString();
+    }
+    if (same) {
+        return;
+    }
+    m_rules->setRowCount(static_cast<int>(rules.size()));
+    for (int row = 0; row < rules.size(); ++row) {
+        const QVariantMap rule = rules.at(row).toMap();
+        m_rules->setItem(row, 0, new QTableWidgetItem(rule.value(QStringLiteral("process")).toString()));
+        m_rules->setItem(row, 1, new QTableWidgetItem(rule.value(QStringLiteral("mode")).toString()));
+    }
+}
+
+void WindowsShortcutsTab::addRule()
+{
+    const QString title = QStringLiteral("Add rule");
+    const std::optional<QString> process =
+        m_prompt(title, QStringLiteral("Program executable name (e.g. notepad.exe):"));
+    const QString program = process ? process->trimmed().toLower() : QString();
+    if (program.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> answer = m_prompt(title, QStringLiteral("Mode (pause, Reading, Movie, Work, Sleep, "
+                                                                         "Relax, Dim):"));
+    const QString mode = answer ? answer->trimmed() : QString();
+    if (mode.isEmpty()) {
+        return;
+    }
+    m_state.addAppRule(program, mode);
+}
+
+void WindowsShortcutsTab::deleteSelectedRule()
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_rules->selectedRanges();
+    if (ranges.isEmpty()) {
+        return;
+    }
+    m_state.removeAppRule(ranges.first().topRow());
+}

@@ -1,0 +1,21 @@
+#include "app/runtime/AutoPause.h"
+
+void AutoPause::set(bool paused, const QString &activeRuleKey)
+{
+    if (paused == m_paused && activeRuleKey == m_activeRuleKey) {
+        return;
+    }
+    m_paused = paused;
+    m_activeRuleKey = activeRuleKey;
+    emit changed();
+}
+
+void AutoPause::setPaused(bool paused)
+{
+    set(paused, m_activeRuleKey);
+}
+
+void AutoPause::setActiveRuleKey(const QString &activeRuleKey)
+{
+    set(m_paused, activeRuleKey);
+}
