@@ -17,6 +17,8 @@ struct ForegroundWindow {
     bool minimized = false;
     bool ownProcess = false;
     bool desktopOrShell = false; // the desktop, a panel or the shell itself
+    // The bare desktop: no window is in front at all (id and process are 0).
+    bool isBareDesktop() const { return desktopOrShell && id == 0 && processId == 0; }
 };
 
 // The window the user is working in.
@@ -27,6 +29,7 @@ public:
     using QObject::QObject;
     ~ForegroundWindowSource() override = default;
 
+    // The window in front; nothing when the system cannot tell.
     virtual std::optional<ForegroundWindow> foregroundWindow() const = 0;
 
 signals:

@@ -103,12 +103,13 @@ void AutoFilterControl::checkAppRules()
     }
 
     const std::optional<ForegroundWindow> window = m_foreground.foregroundWindow();
-    if (!window || window->processId == 0) {
+    if (!window) {
         return;
     }
     const QString executable = window->processName.toLower();
-    // The program itself, or a process that cannot be read, keeps whatever state holds.
-    if (executable.isEmpty() || window->ownProcess) {
+    // The program itself, or a process that cannot be read, keeps whatever state holds. With no window in
+    // front at all the desktop is there, and no rule names it.
+    if (!window->isBareDesktop() && (window->processId == 0 || executable.isEmpty() || window->ownProcess)) {
         return;
     }
 

@@ -31,6 +31,13 @@ QList<QRect> nativeScreenRects()
     return rects;
 }
 
+ForegroundWindow bareDesktop()
+{
+    ForegroundWindow desktop;
+    desktop.desktopOrShell = true;
+    return desktop;
+}
+
 bool isQtWindow(quint32 window)
 {
     const QWindowList windows = QGuiApplication::allWindows();
@@ -135,9 +142,10 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
     }
     const xcb_window_t window = active.first();
     if (window == XCB_WINDOW_NONE) {
+        // No window has the focus: the bare desktop is in front.
         unwatch();
         m_cacheValid = true;
-        return std::nullopt;
+        return bareDesktop();
     }
 
     ForegroundWindow result;
@@ -177,9 +185,11 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
     std::free(geometry);
     std::free(position);
     if (!readable) {
-        // The window went away between the announcement and the query; the next announcement follows.
-        m_cacheValid = false;
-        return std::nullopt;
+        // The window is gone. Window managers may leave its id as the active window when nothing else can take
+        // the focus; then the bare desktop is in front until another window is activated, which is announced.
+        unwatch();
+        m_cacheValid = true;
+        return bareDesktop();
     }
 
     const QList<quint32> states = state.values();

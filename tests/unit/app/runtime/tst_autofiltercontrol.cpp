@@ -300,6 +300,22 @@ private slots:
         QCOMPARE(f.pause.activeRuleKey(), QStringLiteral("zoom"));
     }
 
+    // With no window in front the bare desktop is there: no rule names it, so a program's pause ends.
+    void bareDesktopIsNoProgram()
+    {
+        Fixture f;
+        f.state.setAppRulesEnabled(true);
+        f.addRule(QStringLiteral("zoom"), QStringLiteral("pause"));
+        f.front(program(QStringLiteral("zoom")));
+        QVERIFY(f.pause.isPaused());
+        ForegroundWindow desktop;
+        desktop.desktopOrShell = true;
+        QVERIFY(desktop.isBareDesktop());
+        f.front(desktop);
+        QVERIFY(!f.pause.isPaused());
+        QVERIFY(f.pause.activeRuleKey().isEmpty());
+    }
+
     // A full-screen window of another program pauses through the full-screen rule and the auto-pause switch
     // alike; either way the pause ends when the window leaves the front.
     void fullScreenPause_data()
