@@ -117,7 +117,7 @@ void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actio
     auto *field = new HotkeyEdit;
     field->setObjectName(QStringLiteral("FieldInput"));
     field->setAccessibleName(action->label);
-    field->setMinimumWidth(180);
+    field->setMinimumWidth(240);
     row->addWidget(field);
     layout->addLayout(row);
     m_hotkeyFields.append(field);
@@ -165,6 +165,8 @@ QWidget *WindowsShortcutsTab::buildRulesCard()
     m_rules->setAccessibleName(QStringLiteral("Application rules"));
     m_rules->setHorizontalHeaderLabels({QStringLiteral("Program (exe name)"), QStringLiteral("Mode")});
     m_rules->horizontalHeader()->setStretchLastSection(true);
+    m_rules->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_rules->setColumnWidth(0, 320);
     m_rules->verticalHeader()->setVisible(false);
     m_rules->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_rules->setSelectionMode(QAbstractItemView::SingleSelection);
