@@ -412,6 +412,7 @@ void MainWindow::trackUsage()
 
 void MainWindow::updateForegroundPauseState()
 {
+    // The magic toolbar and the mini window are updated here first once they exist.
     m_autoFilter->updateForegroundPauseState();
 }
 
