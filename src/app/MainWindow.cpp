@@ -462,6 +462,7 @@ void MainWindow::updateRelaxIdlePauseState()
 }
 
 void MainWindow::updateAutoDarkState() {}
+
 bool MainWindow::parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers)
 {
     return KeySequenceText::parse(text, key, modifiers);
