@@ -60,23 +60,29 @@ HotkeyActions::HotkeyActions(AppState &state, GlobalHotkeys &hotkeys, QObject *p
 
 void HotkeyActions::registerHotkeys()
 {
-    unregisterHotkeys();
-    if (m_suspended) {
+    QHash<int, QString> wanted;
+    if (!m_suspended) {
+        for (const Action &entry : actions()) {
+            const QString combination = (m_state.*entry.combination)();
+            Qt::Key key = Qt::Key_unknown;
+            Qt::KeyboardModifiers modifiers;
+            KeySequenceText::parse(combination, key, modifiers);
+            if (key != Qt::Key_unknown) {
+                wanted.insert(entry.id, combination);
+            }
+        }
+    }
+    // All accepted already: nothing to do. A refused combination is tried again every time, since its owner
+    // may have let go of it.
+    if (wanted == m_combinations) {
         return;
     }
+    unregisterHotkeys();
     for (const Action &entry : actions()) {
-        const QString combination = (m_state.*entry.combination)();
-        if (combination.isEmpty()) {
-            continue;
-        }
-        Qt::Key key = Qt::Key_unknown;
-        Qt::KeyboardModifiers modifiers;
-        KeySequenceText::parse(combination, key, modifiers);
-        if (key == Qt::Key_unknown) {
-            continue;
-        }
-        if (m_hotkeys.registerHotkey(entry.id, combination)) {
+        const auto found = wanted.constFind(entry.id);
+        if (found != wanted.constEnd() && m_hotkeys.registerHotkey(entry.id, found.value())) {
             m_registered.insert(entry.id, entry.name);
+            m_combinations.insert(entry.id, found.value());
         }
     }
 }
@@ -87,6 +93,7 @@ void HotkeyActions::unregisterHotkeys()
         m_hotkeys.unregisterHotkey(it.key());
     }
     m_registered.clear();
+    m_combinations.clear();
     m_hotkeys.unregisterAll();
 }
 

@@ -32,6 +32,7 @@ public:
     HotkeyActions(AppState &state, GlobalHotkeys &hotkeys, QObject *parent = nullptr);
 
     // Drops every registration, then registers each action that has a combination the key of which is known.
+    // When the same combinations are all registered already, nothing needs doing and nothing is touched.
     void registerHotkeys();
     void unregisterHotkeys();
     // Id to action name of the registrations the system accepted.
@@ -56,5 +57,6 @@ private:
     AppState &m_state;
     GlobalHotkeys &m_hotkeys;
     QHash<int, QString> m_registered;
+    QHash<int, QString> m_combinations; // id to combination of every registration that was accepted
     bool m_suspended = false;
 };

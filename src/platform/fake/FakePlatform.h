@@ -43,6 +43,7 @@ public:
 
     QHash<int, QString> registered;
     QStringList refused; // combinations "taken by another program"
+    int registerCalls = 0;
     int unregisterAllCalls = 0;
 };
 

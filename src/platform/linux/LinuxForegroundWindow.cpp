@@ -136,9 +136,12 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
     const QList<quint32> active =
         Xcb::PropertyRequest(root, Xcb::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1).values();
     if (active.isEmpty()) {
-        // No EWMH window manager (or none yet): nothing will announce changes, so ask again next time.
-        m_cacheValid = false;
-        return std::nullopt;
+        // A window manager that announces the active window but has none yet: the bare desktop, until the
+        // property appears. Without one nothing will announce changes, so ask again next time.
+        const QList<quint32> supported =
+            Xcb::PropertyRequest(root, Xcb::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024).values();
+        m_cacheValid = supported.contains(Xcb::atom("_NET_ACTIVE_WINDOW"));
+        return m_cacheValid ? std::optional<ForegroundWindow>(bareDesktop()) : std::nullopt;
     }
     const xcb_window_t window = active.first();
     if (window == XCB_WINDOW_NONE) {

@@ -160,6 +160,30 @@ private slots:
         QVERIFY(f.hotkeys.registered.isEmpty());
     }
 
+    // Registering again with the same combinations, all accepted, touches nothing; a refused one is tried
+    // again every time, since its owner may let go of it.
+    void unchangedRegistrationsAreKept()
+    {
+        Fixture f;
+        f.state.setHotkeyToggleFocus(QStringLiteral("F9"));
+        f.actions.registerHotkeys();
+        const int unregisters = f.hotkeys.unregisterAllCalls;
+        const int attempts = f.hotkeys.registerCalls;
+        f.actions.registerHotkeys();
+        QCOMPARE(f.hotkeys.unregisterAllCalls, unregisters);
+        QCOMPARE(f.hotkeys.registerCalls, attempts);
+
+        f.state.setHotkeyFocusRead(QStringLiteral("F10"));
+        f.hotkeys.refused = QStringList{QStringLiteral("F10")};
+        f.actions.registerHotkeys();
+        f.actions.registerHotkeys();
+        QCOMPARE(f.hotkeys.registerCalls, attempts + 4);
+        f.hotkeys.refused.clear();
+        f.actions.registerHotkeys();
+        QCOMPARE(f.actions.registered().value(9), QStringLiteral("focusRead"));
+        QCOMPARE(f.actions.registered().value(6), QStringLiteral("toggleFocus"));
+    }
+
     // While a field listens, nothing is registered; when it stops, everything is registered again.
     void suspendedWhileCapturing()
     {
