@@ -16,6 +16,9 @@ packages=(
   xvfb xauth openbox trayer xcompmgr xdotool x11-xserver-utils x11-utils imagemagick
   # D-Bus for keep-awake and lock
   dbus dbus-x11
+  # usage import: Windows usage database and event log readers, the systemd journal, and the tool that builds
+  # a journal file for the journal test
+  libesedb-dev libbfio-dev libevtx-dev libsystemd-dev systemd-journal-remote
 )
 
 sudo_cmd=()

@@ -55,8 +55,8 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot = false)
 } // namespace
 
 MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent)
-    : QMainWindow(parent), m_state(nullptr, clock), m_platform(platform), m_clock(clock ? clock : &Clock::system()),
-      m_usageSampler(m_state, *platform.idleTime)
+    : QMainWindow(parent), m_state(nullptr, clock, UsageImportSources{QString(), platform.eventLog.get()}),
+      m_platform(platform), m_clock(clock ? clock : &Clock::system()), m_usageSampler(m_state, *platform.idleTime)
 {
     setWindowTitle(QStringLiteral("Glarewell"));
     // On screens smaller than the design size (a 1366x768 laptop) the window must still fit, or its lower

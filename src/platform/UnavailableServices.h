@@ -73,7 +73,8 @@ public:
 
 class EventLog final : public EventLogSource {
 public:
-    QList<SystemEvent> readEvents() const override { return {}; }
+    QList<TimedEvent> queryEventLog(const QString &, const QString &) override { return {}; }
+    QString description() const override { return QStringLiteral("no event log"); }
 };
 
 // Fills every empty slot with its stand-in.

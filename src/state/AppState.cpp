@@ -20,6 +20,8 @@ const QString kModeNameKey = QStringLiteral("currentModeName");
 const QString kUsageHistoryKey = QStringLiteral("usageHistory");
 const QString kUsageDayKey = QStringLiteral("usageDayKey");
 const QString kExerciseDayKey = QStringLiteral("exerciseDayKey");
+const QString kUsageBackfilledKey = QStringLiteral("usageBackfilled");
+const QString kUsageSnapshotStampKey = QStringLiteral("usageSnapshotStamp");
 // A session of this length ended by an idle break counts as a long session followed by a break.
 constexpr int kLongSessionSeconds = 20 * 60;
 const char kPasswordSalt[] = "KappaTwelveBreakSalt::";
@@ -104,8 +106,9 @@ void removeAbandonedStoreLock(const QString &storeFile)
 
 } // namespace
 
-AppState::AppState(QObject *parent, Clock *clock)
-    : QObject(parent), m_settings(kOrganisation, kApplication), m_clock(clock ? clock : &Clock::system())
+AppState::AppState(QObject *parent, Clock *clock, const UsageImportSources &importSources)
+    : QObject(parent), m_settings(kOrganisation, kApplication), m_clock(clock ? clock : &Clock::system()),
+      m_importSources(importSources)
 {
     removeAbandonedStoreLock(m_settings.fileName());
     load();
@@ -290,7 +293,24 @@ void AppState::loadUsageHistory()
 
 void AppState::backfillUsageHistory()
 {
-    // Estimating earlier days from system records is added with the usage import.
+    const UsageImporter importer(*m_clock, m_importSources);
+    if (!m_usageBackfilled) {
+        // Marked before the estimate runs, so that it is tried once, whatever it yields.
+        m_usageBackfilled = true;
+        saveValue(kUsageBackfilledKey, true);
+        const QList<UsageDayRecord> estimated = importer.estimateFromEventLog();
+        if (!estimated.isEmpty()) {
+            mergeImportedUsage(m_usageHistory, estimated);
+            saveUsageHistory();
+        }
+    }
+    const UsageImporter::SnapshotImport snapshot =
+        importer.importSnapshot(m_settings.value(kUsageSnapshotStampKey).toString());
+    if (!snapshot.records.isEmpty()) {
+        mergeImportedUsage(m_usageHistory, snapshot.records);
+        saveUsageHistory();
+        saveValue(kUsageSnapshotStampKey, snapshot.stamp);
+    }
 }
 
 void AppState::rollOverDayIfNeeded()

@@ -4,6 +4,7 @@
 #include "state/PreferenceTable.h"
 #include "state/UsageHistory.h"
 #include "state/UsageWindowStats.h"
+#include "usageimport/UsageImport.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -58,8 +59,9 @@ class AppState : public QObject {
     Q_OBJECT
 
 public:
-    // The clock is used for day keys; by default the wall clock.
-    explicit AppState(QObject *parent = nullptr, Clock *clock = nullptr);
+    // The clock is used for day keys; by default the wall clock. Earlier usage is imported from the given
+    // sources while loading (by default the snapshot in its usual place and no event log).
+    explicit AppState(QObject *parent = nullptr, Clock *clock = nullptr, const UsageImportSources &importSources = {});
     ~AppState() override;
 
     GLAREWELL_PREFERENCES(GW_PREFERENCE_ACCESSORS)
@@ -158,6 +160,7 @@ private:
 
     QSettings m_settings;
     Clock *m_clock;
+    UsageImportSources m_importSources;
 
     GLAREWELL_PREFERENCES(GW_PREFERENCE_MEMBER)
     QString m_currentModeName = QStringLiteral("Custom");

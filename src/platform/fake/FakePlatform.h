@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 // A platform that tests drive by hand: set the idle time and the foreground window, fire hotkeys, and
@@ -161,8 +162,17 @@ public:
 
 class FakeEventLog final : public EventLogSource {
 public:
-    QList<SystemEvent> readEvents() const override { return events; }
-    QList<SystemEvent> events;
+    QList<TimedEvent> queryEventLog(const QString &channel, const QString &query) override
+    {
+        queries.append({channel, query});
+        return channels.value(channel);
+    }
+    std::optional<qint64> endOfLog() const override { return end; }
+    QString description() const override { return QStringLiteral("test event log"); }
+
+    QHash<QString, QList<TimedEvent>> channels; // by channel name
+    std::optional<qint64> end;                  // set: behaves like a copied log that ends there
+    QList<QPair<QString, QString>> queries;     // channel and query of each call
 };
 
 // Owns one of each fake and hands out a PlatformServices whose members point at them.
