@@ -11,11 +11,13 @@
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/HotkeyActions.h"
 #include "app/runtime/ReminderScheduler.h"
+#include "app/runtime/UpdateFlow.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/KeySequenceText.h"
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
 #include "ui/widgets/UiBuilders.h"
+#include "update/UpdateManager.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -180,6 +183,16 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     refreshUi();
     setStartWithWindows(m_state.startWithWindows());
+
+    // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
+    m_network = new QNetworkAccessManager(this);
+    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
+    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
+    m_updates->setControls(m_settingsPage->updateStatusLabel(), m_settingsPage->checkUpdatesButton(),
+                           m_settingsPage->updateProgress());
+    connect(m_settingsPage, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
+    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
+    m_updates->scheduleFirstCheck();
 }
 
 MainWindow::~MainWindow() = default;
@@ -476,6 +489,11 @@ void MainWindow::registerHotkeys()
 void MainWindow::unregisterHotkeys()
 {
     m_hotkeys->unregisterHotkeys();
+}
+
+void MainWindow::startUpdateCheck(bool manual)
+{
+    m_updates->startUpdateCheck(manual);
 }
 
 void MainWindow::pushDailyReport() {}

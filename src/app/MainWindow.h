@@ -16,6 +16,7 @@ class FilterOverlayController;
 class PlaceholderPage;
 class ProtectPage;
 class QButtonGroup;
+class QNetworkAccessManager;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -23,6 +24,8 @@ class ReminderScheduler;
 class SettingsPage;
 class Sidebar;
 class TrayIcon;
+class UpdateFlow;
+class UpdateManager;
 struct PlatformServices;
 
 // The program's hub: owns the settings, the timers, the tray icon and the pages and wires them together.
@@ -52,6 +55,10 @@ public:
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     bool trayHintShown() const { return m_trayHintShown; }
+    SettingsPage *settingsPage() const { return m_settingsPage; }
+    QNetworkAccessManager *network() const { return m_network; }
+    UpdateManager *updateManager() const { return m_updateManager; }
+    UpdateFlow *updateFlow() const { return m_updates; }
 
     static QString findAssetPath(const QString &relative);
     static QWidget *wrapPage(QWidget *page);
@@ -92,6 +99,8 @@ public slots:
     // Cloud
     void pushDailyReport();
     void pushCloudSettings();
+    // Updates
+    void startUpdateCheck(bool manual);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -133,6 +142,10 @@ private:
     QTimer *m_settingsPushTimer = nullptr;
     QTimer *m_commandPollTimer = nullptr;
     QTimer *m_dailyReportTimer = nullptr;
+
+    QNetworkAccessManager *m_network = nullptr;
+    UpdateManager *m_updateManager = nullptr;
+    UpdateFlow *m_updates = nullptr;
 
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;

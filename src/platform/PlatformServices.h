@@ -7,6 +7,7 @@
 #include "platform/ForegroundWindowSource.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/IdleTimeSource.h"
+#include "platform/InstallerLauncher.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
 #include "platform/TaskbarControl.h"
@@ -29,6 +30,7 @@ struct PlatformServices {
     std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Elevation> elevation;
     std::unique_ptr<EventLogSource> eventLog;
+    std::unique_ptr<InstallerLauncher> installer;
 };
 
 // Implemented by the backend that the build selects.

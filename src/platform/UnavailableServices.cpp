@@ -25,6 +25,7 @@ void fillMissing(PlatformServices &services)
     fill<Autostart, Startup>(services.autostart);
     fill<Elevation, Admin>(services.elevation);
     fill<EventLogSource, EventLog>(services.eventLog);
+    fill<InstallerLauncher, Installer>(services.installer);
 }
 
 } // namespace Unavailable

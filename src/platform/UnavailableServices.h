@@ -77,6 +77,12 @@ public:
     QString description() const override { return QStringLiteral("no event log"); }
 };
 
+// Starts nothing: the user is told where the installer was saved and runs it by hand.
+class Installer final : public InstallerLauncher {
+public:
+    bool launch(const QString &) override { return false; }
+};
+
 // Fills every empty slot with its stand-in.
 void fillMissing(PlatformServices &services);
 

@@ -11,6 +11,20 @@ ModalResponder::ModalResponder()
     m_timer.start();
 }
 
+void ModalResponder::answerMessage(std::function<void(QMessageBox *)> answer)
+{
+    m_answers.append([this, answer](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || !box->isVisible()) {
+            return false;
+        }
+        messageTitles.append(box->windowTitle());
+        messageTexts.append(box->text());
+        answer(box);
+        return true;
+    });
+}
+
 void ModalResponder::enterText(const QString &text)
 {
     m_answers.append([this, text](QWidget *modal) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 // Answers modal dialogs as they come up (they run nested event loops, so the test cannot answer them in
@@ -16,6 +17,9 @@ class ModalResponder : public QObject {
 public:
     ModalResponder();
 
+    // The next message box: noted like acknowledgeMessage, then handed to `answer`, which must close it (for
+    // example by clicking one of its buttons) and may look at it first.
+    void answerMessage(std::function<void(QMessageBox *)> answer);
     // The next text-input dialog: type `text` and press OK.
     void enterText(const QString &text);
     // The next text-input dialog: press Cancel.

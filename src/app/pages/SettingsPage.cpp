@@ -3,9 +3,9 @@
 #include "state/AppState.h"
 #include "ui/widgets/GlassCard.h"
 #include "ui/widgets/UiBuilders.h"
+#include "update/UpdateManager.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -91,19 +91,18 @@ SettingsPage::SettingsPage(AppState &state, QWidget *parent) : QWidget(parent), 
     // Updates
     auto *updates = makeCardLayout(10);
     updates->addWidget(makeLabel(QStringLiteral("Updates"), QStringLiteral("SectionTitle")));
-    updates->addWidget(makeLabel(QStringLiteral("Current version: %1").arg(QCoreApplication::applicationVersion()),
-                                 QStringLiteral("MutedText"), true));
-    m_updateStatus = makeLabel(QString(), QStringLiteral("MutedText"), true);
+    // The status line and the progress bar are driven by the update flow once a check or download runs.
+    m_updateStatus = makeLabel(QStringLiteral("Current version: %1").arg(UpdateManager::currentVersion()),
+                               QStringLiteral("MutedText"), true);
+    m_updateStatus->setTextFormat(Qt::PlainText); // it shows texts from the update server
     updates->addWidget(m_updateStatus);
     m_updateProgress = new QProgressBar;
     m_updateProgress->setRange(0, 100);
     m_updateProgress->setValue(0);
+    m_updateProgress->hide();
     updates->addWidget(m_updateProgress);
     m_checkUpdates = makeButton(QStringLiteral("Check for updates"), QStringLiteral("SecondaryAction"));
-    connect(m_checkUpdates, &QPushButton::clicked, this, [this] {
-        m_updateStatus->setText(QStringLiteral("Checking for updates..."));
-        emit checkForUpdatesRequested();
-    });
+    connect(m_checkUpdates, &QPushButton::clicked, this, &SettingsPage::checkForUpdatesRequested);
     updates->addWidget(m_checkUpdates, 0, Qt::AlignLeft);
     grid->addWidget(makeCard(updates), 1, 1);
 

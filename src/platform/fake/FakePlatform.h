@@ -175,6 +175,19 @@ public:
     QList<QPair<QString, QString>> queries;     // channel and query of each call
 };
 
+class FakeInstallerLauncher final : public InstallerLauncher {
+public:
+    bool launch(const QString &installerPath) override
+    {
+        launched.append(installerPath);
+        return accepts;
+    }
+    QString stagingFolder() const override { return folder.isEmpty() ? InstallerLauncher::stagingFolder() : folder; }
+    QStringList launched; // paths handed over, in order
+    bool accepts = true;
+    QString folder; // set by a test, usually to a temporary directory
+};
+
 // Owns one of each fake and hands out a PlatformServices whose members point at them.
 class FakePlatform {
 public:
@@ -194,6 +207,7 @@ public:
     FakeAutostart *autostart;
     FakeElevation *elevation;
     FakeEventLog *eventLog;
+    FakeInstallerLauncher *installer;
 
 private:
     std::unique_ptr<PlatformServices> m_services;

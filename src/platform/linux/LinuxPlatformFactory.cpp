@@ -4,6 +4,7 @@
 #include "platform/linux/LinuxForegroundWindow.h"
 #include "platform/linux/LinuxGlobalHotkeys.h"
 #include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/LinuxInstallerLauncher.h"
 #include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
@@ -22,6 +23,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
     services->eventLog = std::make_unique<LinuxJournalEventLog>();
+    services->installer = std::make_unique<LinuxInstallerLauncher>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;
