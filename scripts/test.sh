@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Glarewell and runs every test: the formatting check, the offscreen unit tests and, inside a
-# private X session, the tests that need a real X server.
+# Builds Glarewell and runs every test: the formatting check, the layering check, the offscreen unit tests and,
+# inside a private X session, the tests that need a real X server; then the unit tests once more, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -10,6 +11,25 @@ mapfile -t sources < <(find src tests bench -name '*.cpp' -o -name '*.h' | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 echo "formatting ok (${#sources[@]} files)"
 
+echo "== layering"
+# The platform backends are private to the platform library: only it and the tests include them.
+if grep -rnE '#include "platform/(linux|fake|none)/' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/'; then
+  echo "program code outside src/platform includes a platform backend header" >&2
+  exit 1
+fi
+echo "layering ok"
+
 echo "== tests"
 rm -rf build/test-home
 bash scripts/with-x-session.sh ctest --test-dir build --output-on-failure --no-tests=error "$@"
+
+echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+# Only the unit tests are built here, optimised lightly and without debug info to keep the build short.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DGLAREWELL_SANITIZE=ON
+mapfile -t unit_tests < <(find tests/unit -name 'tst_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
+cmake --build build-asan --parallel "$(nproc)" --target "${unit_tests[@]}"
+rm -rf build-asan/test-home
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer-leaks.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build-asan -L unit --output-on-failure --no-tests=error -j "$(nproc)"

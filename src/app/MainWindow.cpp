@@ -15,7 +15,6 @@
 #include "overlays/FilterOverlayController.h"
 #include "platform/KeySequenceText.h"
 #include "platform/PlatformServices.h"
-#include "state/Clock.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
@@ -41,7 +40,6 @@ constexpr int kDayNightIntervalMs = 60000;
 constexpr int kForegroundIntervalMs = 2000;
 constexpr int kOverlayKeeperIntervalMs = 1000;
 constexpr int kSettingsPushDelayMs = 1000;
-constexpr int kCommandPollIntervalMs = 15000;
 constexpr int kDailyReportIntervalMs = 900000;
 constexpr int kTrayHintMs = 4000;
 
@@ -59,7 +57,7 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot = false)
 
 MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent)
     : QMainWindow(parent), m_state(nullptr, clock, UsageImportSources{QString(), platform.eventLog.get()}),
-      m_platform(platform), m_clock(clock ? clock : &Clock::system()), m_usageSampler(m_state, *platform.idleTime)
+      m_platform(platform), m_usageSampler(m_state, *platform.idleTime)
 {
     setWindowTitle(QStringLiteral("Glarewell"));
     // On screens smaller than the design size (a 1366x768 laptop) the window must still fit, or its lower
@@ -118,21 +116,13 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
 
     // Reminder timers are armed by applyRuntimeState(); the others run from the start.
-    m_reminders = new ReminderScheduler(m_state, m_platform, this);
-    connect(m_reminders, &ReminderScheduler::breakDue, this, &MainWindow::showBreakReminder);
-    connect(m_reminders, &ReminderScheduler::relaxDue, this, &MainWindow::showRelaxReminder);
-    connect(m_reminders, &ReminderScheduler::exerciseCheckDue, this, &MainWindow::checkExerciseReminder);
+    m_reminders = new ReminderScheduler(m_state, m_platform, m_autoPause, this);
     m_foregroundTimer = makeTimer(this, kForegroundIntervalMs);
     connect(m_foregroundTimer, &QTimer::timeout, this, &MainWindow::updateForegroundPauseState);
     // One filter overlay per screen, created by the first syncFilterOverlays() (from refreshUi() below).
-    m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, this);
+    m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
-    // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
-    connect(&m_autoPause, &AutoPause::changed, this, [this] {
-        updateFilterOverlay();
-        QTimer::singleShot(0, this, &MainWindow::refreshUi);
-    });
     m_autoFilter = new AutoFilterControl(m_state, m_autoPause, *m_platform.foregroundWindow, m_state.clock(), this);
     connect(m_autoFilter, &AutoFilterControl::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
     // A new window in front is checked at once; the timer's period stays the longest wait.
@@ -161,17 +151,18 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(qApp, &QGuiApplication::screenRemoved, this, screensChanged);
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::refreshUi);
+    // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
+    connect(&m_autoPause, &AutoPause::changed, this, [this] {
+        updateFilterOverlay();
+        QTimer::singleShot(0, this, &MainWindow::refreshUi);
+    });
     createTrayIcon();
-    BreakReminders *handlers = m_reminders->handlers();
-    handlers->setDialogParent(this);
-    handlers->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
-    handlers->setRuntimeStateApplier([this] { applyRuntimeState(); });
-    handlers->setAutoPausedCheck([this] { return m_autoPause.isPaused(); });
+    m_reminders->handlers()->setDialogParent(this);
+    m_reminders->handlers()->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::onSettingsChangedForCloud);
     m_settingsPushTimer = makeTimer(this, kSettingsPushDelayMs, true);
     connect(m_settingsPushTimer, &QTimer::timeout, this, &MainWindow::pushCloudSettings);
-    m_commandPollTimer = makeTimer(this, kCommandPollIntervalMs);
     m_dailyReportTimer = makeTimer(this, kDailyReportIntervalMs);
     connect(m_dailyReportTimer, &QTimer::timeout, this, &MainWindow::pushDailyReport);
     m_dailyReportTimer->start();
@@ -181,6 +172,9 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
         show();
     }
 
+    // A reminder due right now opens from the event loop, never inside this constructor: a modal window here
+    // would hold up the start (and the single-instance endpoint) until it is closed.
+    m_reminders->deferChecksToEventLoop();
     refreshUi();
     setStartWithWindows(m_state.startWithWindows());
 
@@ -361,7 +355,7 @@ void MainWindow::applyRuntimeState()
     updateForegroundPauseState();
     updateFilterOverlay();
 
-    m_reminders->applyTimers(m_autoPause.isPaused());
+    m_reminders->applyTimers();
 
     if (foregroundTimerNeeded()) {
         if (!m_foregroundTimer->isActive()) {
@@ -389,7 +383,7 @@ void MainWindow::refreshUi()
     }
     m_protectPage->refreshFromState();
     m_exercisesPage->refreshFromState();
-    m_settingsPage->refreshFromState(0);
+    m_settingsPage->refreshFromState();
 
     applyRuntimeState();
     registerHotkeys();
@@ -403,12 +397,12 @@ void MainWindow::syncFilterOverlays()
 
 void MainWindow::updateFilterOverlay()
 {
-    m_filterOverlays->updateOverlays(m_autoPause.isPaused());
+    m_filterOverlays->updateOverlays();
 }
 
 void MainWindow::ensureOverlaysVisible()
 {
-    m_filterOverlays->ensureVisible(m_autoPause.isPaused());
+    m_filterOverlays->ensureVisible();
 }
 
 void MainWindow::onSettingsChangedForCloud()
@@ -446,32 +440,32 @@ void MainWindow::updateDayNightState()
 
 void MainWindow::showBreakReminder()
 {
-    m_reminders->showBreakReminder();
+    m_reminders->handlers()->showBreakReminder();
 }
 
 void MainWindow::showRelaxReminder()
 {
-    m_reminders->showRelaxReminder();
+    m_reminders->handlers()->showRelaxReminder();
 }
 
 void MainWindow::previewRelaxReminder()
 {
-    m_reminders->previewRelaxReminder();
+    m_reminders->handlers()->previewRelaxReminder();
 }
 
 void MainWindow::checkExerciseReminder()
 {
-    m_reminders->checkExerciseReminder();
+    m_reminders->handlers()->checkExerciseReminder();
 }
 
 void MainWindow::showExerciseReminder()
 {
-    m_reminders->showExerciseReminder();
+    m_reminders->handlers()->showExerciseReminder();
 }
 
 void MainWindow::updateRelaxIdlePauseState()
 {
-    m_reminders->updateRelaxIdlePauseState();
+    m_reminders->handlers()->updateRelaxIdlePauseState();
 }
 
 void MainWindow::updateAutoDarkState() {}

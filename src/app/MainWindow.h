@@ -4,9 +4,7 @@
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
 
-#include <QJsonObject>
 #include <QMainWindow>
-#include <QPixmap>
 
 class AutoFilterControl;
 class Clock;
@@ -117,7 +115,6 @@ private:
 
     AppState m_state;
     PlatformServices &m_platform;
-    Clock *m_clock;
     AutoPause m_autoPause;
     UsageSampler m_usageSampler;
 
@@ -140,7 +137,6 @@ private:
     QTimer *m_usageTimer = nullptr;
     QTimer *m_dayNightTimer = nullptr;
     QTimer *m_settingsPushTimer = nullptr;
-    QTimer *m_commandPollTimer = nullptr;
     QTimer *m_dailyReportTimer = nullptr;
 
     QNetworkAccessManager *m_network = nullptr;
@@ -150,6 +146,4 @@ private:
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
-    QJsonObject m_lastSnapshot;
-    bool m_applyingCloudSettings = false;
 };

@@ -50,16 +50,19 @@ int main(int argc, char *argv[])
         return 0;
     }
     SingleInstance::removeStaleEndpoint();
+    // Claimed before the window is built: a start arriving meanwhile is handed over, not run as a second
+    // instance. Messages are read from the event loop, by which time the window exists.
+    auto instance = std::make_unique<SingleInstance>();
+    const bool listening = instance->listen();
 
     const auto platform = createPlatformServices();
     auto window = std::make_unique<MainWindow>(*platform);
-    if (!background) {
-        window->show();
-    }
-    auto instance = std::make_unique<SingleInstance>();
-    if (instance->listen()) {
+    if (listening) {
         QObject::connect(instance.get(), &SingleInstance::activateRequested, window.get(),
                          &MainWindow::showWindowFromTray);
+    }
+    if (!background) {
+        window->show();
     }
     const int result = QApplication::exec();
     instance.reset();

@@ -1,5 +1,6 @@
 #include "overlays/FilterOverlayController.h"
 
+#include "app/runtime/AutoPause.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/WindowStacking.h"
 #include "state/AppState.h"
@@ -10,8 +11,10 @@
 #include <QWindow>
 #include <cmath>
 
-FilterOverlayController::FilterOverlayController(AppState &state, WindowStacking &stacking, QObject *parent)
-    : QObject(parent), m_state(state), m_stacking(stacking), m_screens([] { return QGuiApplication::screens(); })
+FilterOverlayController::FilterOverlayController(AppState &state, WindowStacking &stacking, const AutoPause &autoPause,
+                                                 QObject *parent)
+    : QObject(parent), m_state(state), m_stacking(stacking), m_autoPause(autoPause),
+      m_screens([] { return QGuiApplication::screens(); })
 {}
 
 FilterOverlayController::~FilterOverlayController()
@@ -57,14 +60,14 @@ void FilterOverlayController::syncOverlays()
     }
 }
 
-FilterLevels FilterOverlayController::levels(bool autoPaused) const
+FilterLevels FilterOverlayController::levels() const
 {
-    return FilterLevels::compute(FilterInputs::fromState(m_state, autoPaused));
+    return FilterLevels::compute(FilterInputs::fromState(m_state, m_autoPause.isPaused()));
 }
 
-void FilterOverlayController::updateOverlays(bool autoPaused)
+void FilterOverlayController::updateOverlays()
 {
-    const FilterLevels target = levels(autoPaused);
+    const FilterLevels target = levels();
     if (m_overlays.isEmpty()) {
         return;
     }
@@ -95,9 +98,9 @@ void FilterOverlayController::updateOverlays(bool autoPaused)
     }
 }
 
-void FilterOverlayController::ensureVisible(bool autoPaused)
+void FilterOverlayController::ensureVisible()
 {
-    if (!m_state.protectionEnabled() || autoPaused) {
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused()) {
         return;
     }
     // The compositor may have gone away (or come back) since the last update.

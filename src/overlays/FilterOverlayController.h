@@ -8,11 +8,13 @@
 #include <functional>
 
 class AppState;
+class AutoPause;
 class FilterOverlayWindow;
 class QScreen;
 class WindowStacking;
 
-// Owns one FilterOverlayWindow per screen and turns the filter settings into what they show.
+// Owns one FilterOverlayWindow per screen and turns the filter settings into what they show. The auto pause
+// hides the filter like protection off.
 class FilterOverlayController : public QObject {
     Q_OBJECT
 
@@ -23,7 +25,8 @@ public:
     // Opacity changes this small are applied at once instead of being animated.
     static constexpr double kTransitionThreshold = 0.001;
 
-    FilterOverlayController(AppState &state, WindowStacking &stacking, QObject *parent = nullptr);
+    FilterOverlayController(AppState &state, WindowStacking &stacking, const AutoPause &autoPause,
+                            QObject *parent = nullptr);
     ~FilterOverlayController() override;
 
     // Where the screens come from; by default the GUI application's screens. Tests hand in their own list.
@@ -32,11 +35,11 @@ public:
     // Keeps exactly one overlay per screen: new screens get a (hidden) overlay, gone screens lose theirs.
     void syncOverlays();
     // Pushes the colour and opacities of the current settings to every overlay and shows or hides them.
-    void updateOverlays(bool autoPaused);
+    void updateOverlays();
     // Re-shows overlays that went missing and re-raises them, unless one of our own windows is in front.
-    void ensureVisible(bool autoPaused);
+    void ensureVisible();
 
-    FilterLevels levels(bool autoPaused) const;
+    FilterLevels levels() const;
     FilterOverlayWindow *overlayFor(QScreen *screen) const { return m_overlays.value(screen); }
     QList<FilterOverlayWindow *> overlays() const { return m_overlays.values(); }
     int overlayCount() const { return static_cast<int>(m_overlays.size()); }
@@ -47,6 +50,7 @@ private:
 
     AppState &m_state;
     WindowStacking &m_stacking;
+    const AutoPause &m_autoPause;
     ScreenList m_screens;
     QHash<QScreen *, FilterOverlayWindow *> m_overlays;
 };

@@ -26,9 +26,6 @@ QScreen *FilterOverlayWindow::targetScreen() const
 
 void FilterOverlayWindow::setTargetScreen(QScreen *screen)
 {
-    if (!screen) {
-        return;
-    }
     m_targetScreen = screen;
     refreshGeometry();
 }

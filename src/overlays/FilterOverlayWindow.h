@@ -17,7 +17,7 @@ public:
     explicit FilterOverlayWindow(QScreen *screen, QWidget *parent = nullptr);
 
     QScreen *targetScreen() const;
-    // A null screen is ignored; a live one also moves the overlay onto its full rectangle.
+    // A live screen also moves the overlay onto its full rectangle; a null one only clears the target.
     void setTargetScreen(QScreen *screen);
     void setOverlayStyle(const QColor &tint, double tintOpacity, double dimOpacity);
 

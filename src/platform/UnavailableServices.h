@@ -38,7 +38,12 @@ public:
 
 class Lock final : public WorkstationLock {
 public:
-    bool lock() override { return false; }
+    void lock(Result done) override
+    {
+        if (done) {
+            done(false);
+        }
+    }
 };
 
 class Keyboard final : public KeyboardBlocker {

@@ -4,6 +4,8 @@
 #include "state/HealthScore.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
@@ -288,7 +290,42 @@ void AppState::loadScreenTimeKeys()
 
 void AppState::loadUsageHistory()
 {
-    m_usageHistory = UsageHistory::fromJson(m_settings.value(kUsageHistoryKey).toString().toUtf8());
+    const QByteArray text = m_settings.value(kUsageHistoryKey).toString().toUtf8();
+    bool readable = true;
+    m_usageHistory = UsageHistory::fromJson(text, &readable);
+    // Kept until the first save, which puts it aside before replacing it.
+    m_unreadableHistory = readable ? QByteArray() : text;
+}
+
+bool AppState::keepUnreadableHistoryAside()
+{
+    const QFileInfo store(m_settings.fileName());
+    const QDir folder = store.absoluteDir();
+    const QString stem = QStringLiteral("%1.usageHistory-%2")
+                             .arg(store.completeBaseName(), m_clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString name =
+            attempt == 1 ? stem + QStringLiteral(".txt") : QStringLiteral("%1-%2.txt").arg(stem).arg(attempt);
+        QFile backup(folder.filePath(name));
+        if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (backup.exists()) {
+                continue;
+            }
+            break;
+        }
+        if (backup.write(m_unreadableHistory) != m_unreadableHistory.size() || !backup.flush()) {
+            backup.remove();
+            break;
+        }
+        backup.close();
+        qWarning().noquote() << "The stored usage history could not be read; it was kept as" << backup.fileName()
+                             << "before being replaced.";
+        m_unreadableHistory.clear();
+        return true;
+    }
+    qWarning().noquote() << "The stored usage history could not be read and could not be kept aside in"
+                         << folder.absolutePath() << "- it is left in place.";
+    return false;
 }
 
 void AppState::backfillUsageHistory()
@@ -329,6 +366,10 @@ void AppState::rollOverDayIfNeeded()
 
 void AppState::saveUsageHistory()
 {
+    // A stored text that did not parse is replaced only once a copy of it exists elsewhere.
+    if (!m_unreadableHistory.isEmpty() && !keepUnreadableHistoryAside()) {
+        return;
+    }
     saveValue(kUsageHistoryKey, QString::fromUtf8(m_usageHistory.toJson()));
 }
 

@@ -153,6 +153,7 @@ private:
     void archiveUsageDay();
     bool usageDayIsToday() const;
     void flushStore();
+    bool keepUnreadableHistoryAside();
     void restoreDefaults();
     QString modeNameForColor(const QColor &color) const;
 
@@ -171,6 +172,7 @@ private:
     QString m_usageDayKey;
     QString m_exerciseDayKey;
     UsageHistory m_usageHistory;
+    QByteArray m_unreadableHistory; // the stored history text when it did not parse, until it is kept aside
     bool m_usageBackfilled = false;
     GLAREWELL_DAY_COUNTERS(GW_COUNTER_MEMBER)
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 // Function objects used in the preference table to limit or normalise a value before a setter compares it.
 struct Keep {
@@ -21,3 +22,17 @@ struct NormaliseFocusMode {
         return value == QLatin1String("blur") ? QStringLiteral("blur") : QStringLiteral("read");
     }
 };
+
+// The range a limit allows, for controls that offer exactly that range; none for limits that are not ranges.
+struct IntRange {
+    int low;
+    int high;
+};
+inline std::optional<IntRange> rangeOf(const Clamp &clamp)
+{
+    return IntRange{clamp.low, clamp.high};
+}
+template <typename Limit> std::optional<IntRange> rangeOf(const Limit &)
+{
+    return std::nullopt;
+}

@@ -3,18 +3,80 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-UsageHistory UsageHistory::fromJson(const QByteArray &json)
+namespace {
+
+// The complete objects among the elements of a JSON array that was cut off or damaged after them. Strings are
+// followed so that braces inside texts do not count; the scan stops at the first character that cannot be part
+// of an element list.
+QList<QByteArray> completeElements(const QByteArray &text)
+{
+    QList<QByteArray> objects;
+    const QByteArray trimmed = text.trimmed();
+    if (!trimmed.startsWith('[')) {
+        return objects;
+    }
+    int depth = 0;
+    qsizetype start = -1;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 1; i < trimmed.size(); ++i) {
+        const char c = trimmed.at(i);
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (depth == 0 && c == '{') {
+                start = i;
+            }
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) {
+                break; // the end of the array itself
+            }
+            --depth;
+            if (depth == 0 && start >= 0) {
+                objects.append(trimmed.mid(start, i - start + 1));
+                start = -1;
+            }
+        }
+    }
+    return objects;
+}
+
+} // namespace
+
+UsageHistory UsageHistory::fromJson(const QByteArray &json, bool *readable)
 {
     UsageHistory history;
+    if (readable) {
+        *readable = true;
+    }
     if (json.isEmpty()) {
         return history;
     }
     const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (!document.isArray()) {
-        return history;
+    QJsonArray array;
+    if (document.isArray()) {
+        array = document.array();
+    } else {
+        if (readable) {
+            *readable = false;
+        }
+        const QList<QByteArray> elements = completeElements(json);
+        for (const QByteArray &element : elements) {
+            array.append(QJsonDocument::fromJson(element).object());
+        }
     }
-    const QJsonArray array = document.array();
-    for (const QJsonValue &element : array) {
+    for (const QJsonValue &element : std::as_const(array)) {
         // A non-object element reads as an empty object and so has no date.
         const UsageDayRecord record = UsageDayRecord::fromJson(element.toObject());
         if (!record.date.isEmpty()) {

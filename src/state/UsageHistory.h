@@ -11,9 +11,10 @@ public:
     // The most records a writer keeps; the oldest go first.
     static constexpr int kMaxRecords = 120;
 
-    // Reads the stored text. Anything unreadable yields fewer or no records, never an error: elements that are
-    // not objects or have no date are dropped, the rest keep their stored order.
-    static UsageHistory fromJson(const QByteArray &json);
+    // Reads the stored text: elements that are not objects or have no date are dropped, the rest keep their
+    // stored order. A text that does not parse as a JSON array still gives the complete records it holds (a
+    // history cut off in the middle of a record keeps every record before it); `readable` then reports false.
+    static UsageHistory fromJson(const QByteArray &json, bool *readable = nullptr);
     QByteArray toJson() const;
 
     const QList<UsageDayRecord> &records() const { return m_records; }

@@ -92,10 +92,18 @@ private:
 
     std::unique_ptr<ReminderDialog> makeBreak(bool password, bool resume)
     {
-        return std::make_unique<ReminderDialog>(
-            QStringLiteral("Relax Eyes"), QStringLiteral("Rest now."), 300, true, nullptr, 0, false, false, password, 3,
-            QString(), QString(), QString(), [](const QString &text) { return text == kPassword; }, true, resume,
-            m_platform.get(), &m_sound);
+        ReminderRequest request;
+        request.title = QStringLiteral("Relax Eyes");
+        request.message = QStringLiteral("Rest now.");
+        request.countdownSeconds = 300;
+        request.fullScreen = true;
+        request.fadeIn = false;
+        request.passwordRequired = password;
+        request.snoozeLimit = 3;
+        request.passwordCheck = [](const QString &text) { return text == kPassword; };
+        request.enforced = true;
+        request.resumeAllowed = resume;
+        return std::make_unique<ReminderDialog>(request, m_platform.get(), nullptr, &m_sound);
     }
 
     // Whether the topmost window at a screen point is `window` or the window manager's frame around it.

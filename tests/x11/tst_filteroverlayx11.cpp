@@ -1,4 +1,5 @@
 #include "TempStore.h"
+#include "app/runtime/AutoPause.h"
 #include "overlays/FilterLevels.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
@@ -135,11 +136,12 @@ private slots:
             before.append(screenPixel(probe));
         }
 
-        FilterOverlayController controller(state, stacking);
+        AutoPause autoPause;
+        FilterOverlayController controller(state, stacking, autoPause);
         controller.syncOverlays();
         state.setProtectionEnabled(true);
-        controller.updateOverlays(false);
-        const FilterLevels levels = controller.levels(false);
+        controller.updateOverlays();
+        const FilterLevels levels = controller.levels();
         for (int i = 0; i < probes.size(); ++i) {
             const QColor expected = blended(before[i], tint, levels.tint, levels.dim);
             QTRY_VERIFY2(near(screenPixel(probes[i]), expected, 3),
@@ -147,7 +149,7 @@ private slots:
         }
 
         state.setProtectionEnabled(false);
-        controller.updateOverlays(false);
+        controller.updateOverlays();
         for (int i = 0; i < probes.size(); ++i) {
             QTRY_VERIFY2(near(screenPixel(probes[i]), before[i], 2),
                          qPrintable(describe(screenPixel(probes[i]), before[i])));
@@ -169,12 +171,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
         const QPoint probe = kBackdropRect.center() + QPoint(30, -20);
 
-        FilterOverlayController controller(state, stacking);
+        AutoPause autoPause;
+        FilterOverlayController controller(state, stacking, autoPause);
         controller.syncOverlays();
         state.setProtectionEnabled(true);
-        controller.updateOverlays(false);
-        controller.ensureVisible(false);
-        const FilterLevels levels = controller.levels(false);
+        controller.updateOverlays();
+        controller.ensureVisible();
+        const FilterLevels levels = controller.levels();
         const QColor expected = blended(kBackdropColor, state.selectedFilterColor(), levels.tint, levels.dim);
         // Only click once the overlay is really on screen above the backdrop.
         QTRY_VERIFY2(near(screenPixel(probe), expected, 3), qPrintable(describe(screenPixel(probe), expected)));
@@ -204,10 +207,11 @@ private slots:
         LinuxWindowStacking stacking;
         state.setSmoothTransitionEnabled(false);
         state.setProtectionEnabled(true);
-        FilterOverlayController controller(state, stacking);
+        AutoPause autoPause;
+        FilterOverlayController controller(state, stacking, autoPause);
         const auto resync = [&] {
             controller.syncOverlays();
-            controller.updateOverlays(false);
+            controller.updateOverlays();
         };
         connect(qApp, &QGuiApplication::screenAdded, &controller, resync);
         connect(qApp, &QGuiApplication::screenRemoved, &controller, resync);

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,6 +154,31 @@ private slots:
         // A plain start forwards "activate": the hidden window comes back.
         QCOMPARE(runToEnd(user, {}), 0);
         QTRY_VERIFY_WITH_TIMEOUT(hasVisibleWindow(first->processId()), 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
+    }
+
+    // A reminder due at start opens only once the program answers on its endpoint, so a second start in that
+    // moment finds the running instance instead of becoming a second one (two overlays, double dimming).
+    void reminderDueAtStartDoesNotHideTheInstance()
+    {
+        User user;
+        prepare(user);
+        // The exercise reminder's minute is now; leave enough of it for the start.
+        if (QTime::currentTime().second() > 45) {
+            QTest::qWait((61 - QTime::currentTime().second()) * 1000);
+        }
+        const QTime now = QTime::currentTime();
+        {
+            QSettings store(user.home.filePath(QStringLiteral("config/Brookvane/GlarewellWindows.conf")),
+                            QSettings::IniFormat);
+            store.setValue(QStringLiteral("exerciseReminderEnabled"), true);
+            store.setValue(QStringLiteral("exerciseReminderTime"), QTime(now.hour(), now.minute()));
+        }
+        auto first = start(user, {QStringLiteral("--background")});
+        QVERIFY(first->waitForStarted());
+        QVERIFY(waitForEndpoint(user));
+        QCOMPARE(runToEnd(user, {QStringLiteral("--background")}), 0);
         QCOMPARE(first->state(), QProcess::Running);
         stop(*first);
     }

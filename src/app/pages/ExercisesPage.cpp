@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 #include "ui/widgets/GlassCard.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
@@ -11,7 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-ExercisesPage::ExercisesPage(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+ExercisesPage::ExercisesPage(AppState &state, QWidget *parent)
+    : QWidget(parent), m_binder(new PreferenceBinder(state, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -27,27 +29,22 @@ ExercisesPage::ExercisesPage(AppState &state, QWidget *parent) : QWidget(parent)
     card->addWidget(makeLabel(QStringLiteral("Keep a daily reminder for focused eye relief sessions."),
                               QStringLiteral("MutedText"), true));
     auto *row = new QHBoxLayout;
-    m_enabled = new QCheckBox(QStringLiteral("Enable reminders"));
-    connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) { m_state.setExerciseReminderEnabled(on); });
-    m_time = new QTimeEdit;
-    m_time->setDisplayFormat(QStringLiteral("hh:mm ap"));
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) { m_state.setExerciseReminderTime(time); });
+    auto *enabled = m_binder->check(new QCheckBox(QStringLiteral("Enable reminders")), Pref::exerciseReminderEnabled);
+    auto *time = new QTimeEdit;
+    time->setDisplayFormat(QStringLiteral("hh:mm ap"));
+    m_binder->time(time, Pref::exerciseReminderTime);
     auto *test = makeButton(QStringLiteral("Test Reminder"), QStringLiteral("SecondaryAction"));
     connect(test, &QPushButton::clicked, this, &ExercisesPage::testReminderRequested);
-    row->addWidget(m_enabled);
-    row->addWidget(m_time);
+    row->addWidget(enabled);
+    row->addWidget(time);
     row->addStretch(1);
     row->addWidget(test);
     card->addLayout(row);
     layout->addWidget(makeCard(card));
     layout->addStretch(1);
-    refreshFromState();
 }
 
 void ExercisesPage::refreshFromState()
 {
-    const QSignalBlocker enabledBlocker(m_enabled);
-    const QSignalBlocker timeBlocker(m_time);
-    m_enabled->setChecked(m_state.exerciseReminderEnabled());
-    m_time->setTime(m_state.exerciseReminderTime());
+    m_binder->refresh();
 }

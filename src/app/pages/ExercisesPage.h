@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppState;
+class PreferenceBinder;
 class QCheckBox;
 class QTimeEdit;
 
@@ -18,7 +19,5 @@ signals:
     void testReminderRequested();
 
 private:
-    AppState &m_state;
-    QCheckBox *m_enabled = nullptr;
-    QTimeEdit *m_time = nullptr;
+    PreferenceBinder *m_binder;
 };

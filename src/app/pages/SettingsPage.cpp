@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 #include "ui/widgets/GlassCard.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
@@ -25,7 +26,8 @@ int durationMinutes(int seconds)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+SettingsPage::SettingsPage(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,10 +55,10 @@ SettingsPage::SettingsPage(AppState &state, QWidget *parent) : QWidget(parent), 
     line->setFrameShape(QFrame::HLine);
     summary->addWidget(line);
     summary->addWidget(makeLabel(QStringLiteral("Background"), QStringLiteral("SectionTitle")));
-    m_startWithWindows = new QCheckBox(QStringLiteral("Start Glarewell in the background when Windows starts"));
-    m_startWithWindows->setChecked(state.startWithWindows());
-    connect(m_startWithWindows, &QCheckBox::toggled, this, &SettingsPage::startWithWindowsToggled);
-    summary->addWidget(m_startWithWindows);
+    // The autostart entry is written by the main window, so the switch goes there rather than to the setter.
+    summary->addWidget(m_binder->check(
+        new QCheckBox(QStringLiteral("Start Glarewell in the background when Windows starts")), Pref::startWithWindows,
+        [this](const bool &enabled) { emit startWithWindowsToggled(enabled); }));
     summary->addWidget(makeLabel(QStringLiteral("Closing the window keeps the app running in the notification area so "
                                                 "protection stays active until Windows shuts down."),
                                  QStringLiteral("MutedText"), true));
@@ -65,15 +67,11 @@ SettingsPage::SettingsPage(AppState &state, QWidget *parent) : QWidget(parent), 
     // Smart Performance
     auto *performance = makeCardLayout(12);
     performance->addWidget(makeLabel(QStringLiteral("Smart Performance"), QStringLiteral("SectionTitle")));
-    m_gaming = new QCheckBox(QStringLiteral("Gaming mode"));
-    m_battery = new QCheckBox(QStringLiteral("Battery-aware mode"));
-    m_thermal = new QCheckBox(QStringLiteral("Thermal-aware mode"));
-    connect(m_gaming, &QCheckBox::toggled, this, [this](bool on) { m_state.setGamingModeEnabled(on); });
-    connect(m_battery, &QCheckBox::toggled, this, [this](bool on) { m_state.setBatteryAwareEnabled(on); });
-    connect(m_thermal, &QCheckBox::toggled, this, [this](bool on) { m_state.setThermalAwareEnabled(on); });
-    performance->addWidget(m_gaming);
-    performance->addWidget(m_battery);
-    performance->addWidget(m_thermal);
+    performance->addWidget(m_binder->check(new QCheckBox(QStringLiteral("Gaming mode")), Pref::gamingModeEnabled));
+    performance->addWidget(
+        m_binder->check(new QCheckBox(QStringLiteral("Battery-aware mode")), Pref::batteryAwareEnabled));
+    performance->addWidget(
+        m_binder->check(new QCheckBox(QStringLiteral("Thermal-aware mode")), Pref::thermalAwareEnabled));
     performance->addStretch(1);
     grid->addWidget(makeCard(performance), 0, 1);
 
@@ -138,11 +136,11 @@ void SettingsPage::confirmReset()
                              QStringLiteral("All preferences have been restored to their defaults."));
 }
 
-void SettingsPage::refreshFromState(int healthScore)
+void SettingsPage::refreshFromState()
 {
     m_summary->setText(QStringLiteral("Mode: %1\nHealth score: %2\nProtection: %3")
                            .arg(m_state.currentModeName())
-                           .arg(healthScore)
+                           .arg(m_state.healthScore())
                            .arg(m_state.protectionEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Disabled")));
     m_reminderSummary->setText(
         QStringLiteral("Exercise reminder: %1 at %2\nRelax eyes: every %3 minutes for %4 minutes")
@@ -150,12 +148,5 @@ void SettingsPage::refreshFromState(int healthScore)
             .arg(m_state.exerciseReminderTime().toString(QStringLiteral("hh:mm ap")))
             .arg(m_state.relaxIntervalMinutes())
             .arg(durationMinutes(m_state.relaxDurationSeconds())));
-    const auto setChecked = [](QCheckBox *box, bool checked) {
-        const QSignalBlocker blocker(box);
-        box->setChecked(checked);
-    };
-    setChecked(m_startWithWindows, m_state.startWithWindows());
-    setChecked(m_gaming, m_state.gamingModeEnabled());
-    setChecked(m_battery, m_state.batteryAwareEnabled());
-    setChecked(m_thermal, m_state.thermalAwareEnabled());
+    m_binder->refresh();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppState;
+class PreferenceBinder;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -14,7 +15,7 @@ class SettingsPage : public QWidget {
 
 public:
     explicit SettingsPage(AppState &state, QWidget *parent = nullptr);
-    void refreshFromState(int healthScore);
+    void refreshFromState();
 
     QLabel *updateStatusLabel() const { return m_updateStatus; }
     QProgressBar *updateProgress() const { return m_updateProgress; }
@@ -29,12 +30,9 @@ private:
     void confirmReset();
 
     AppState &m_state;
+    PreferenceBinder *m_binder;
     QLabel *m_summary = nullptr;
     QLabel *m_reminderSummary = nullptr;
-    QCheckBox *m_startWithWindows = nullptr;
-    QCheckBox *m_gaming = nullptr;
-    QCheckBox *m_battery = nullptr;
-    QCheckBox *m_thermal = nullptr;
     QLabel *m_updateStatus = nullptr;
     QProgressBar *m_updateProgress = nullptr;
     QPushButton *m_checkUpdates = nullptr;

@@ -1,5 +1,7 @@
 #include "app/runtime/BreakReminders.h"
 
+#include "app/runtime/AutoPause.h"
+#include "app/runtime/RelaxInterval.h"
 #include "platform/PlatformServices.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -19,17 +21,14 @@ const QString kKeepAwakeReason = QStringLiteral("Eye break in progress");
 
 } // namespace
 
-BreakReminders::BreakReminders(AppState &state, PlatformServices &platform, QTimer *relaxTimer, QObject *parent)
-    : QObject(parent), m_state(state), m_platform(platform), m_relaxTimer(relaxTimer),
+BreakReminders::BreakReminders(AppState &state, PlatformServices &platform, const AutoPause &autoPause,
+                               QTimer *relaxTimer, QObject *parent)
+    : QObject(parent), m_state(state), m_platform(platform), m_autoPause(autoPause), m_relaxTimer(relaxTimer),
       m_beep([] { QApplication::beep(); }),
       m_randomIndex([](int count) { return static_cast<int>(QRandomGenerator::global()->bounded(count)); })
 {
     m_runDialog = [this](const ReminderRequest &request) {
-        ReminderDialog dialog(request.title, request.message, request.countdownSeconds, request.fullScreen,
-                              m_dialogParent, request.transparencyPercent, request.fadeIn, request.lockAtEnd,
-                              request.passwordRequired, request.snoozeLimit, request.alertSoundPath, request.musicPath,
-                              request.wallpaperPath, request.passwordCheck, request.enforced, request.resumeAllowed,
-                              &m_platform);
+        ReminderDialog dialog(request, &m_platform, m_dialogParent);
         dialog.exec();
     };
     if (m_relaxTimer) {
@@ -47,22 +46,9 @@ void BreakReminders::setTrayIcon(QSystemTrayIcon *trayIcon)
     m_trayIcon = trayIcon;
 }
 
-int BreakReminders::relaxIntervalMs(const AppState &state)
-{
-    const int minutes = state.pomodoroEnabled() ? state.pomodoroWorkMinutes() : state.relaxIntervalMinutes();
-    return qMax(1, minutes) * 60000;
-}
-
 void BreakReminders::runDialog(const ReminderRequest &request)
 {
     m_runDialog(request);
-}
-
-void BreakReminders::applyRuntimeState()
-{
-    if (m_applyRuntimeState) {
-        m_applyRuntimeState();
-    }
 }
 
 void BreakReminders::showBreakReminder()
@@ -186,7 +172,7 @@ void BreakReminders::restartRelaxCycle(bool pomodoroOnly)
         return; // the plain interval timer simply continues its cycle
     }
     m_relaxResumedWithRemainder = false;
-    m_relaxTimer->start(relaxIntervalMs(m_state));
+    m_relaxTimer->start(RelaxInterval::milliseconds(m_state));
 }
 
 void BreakReminders::restoreRelaxInterval()
@@ -196,7 +182,7 @@ void BreakReminders::restoreRelaxInterval()
     if (m_relaxResumedWithRemainder && m_relaxTimer) {
         m_relaxResumedWithRemainder = false;
         if (m_relaxTimer->isActive()) {
-            m_relaxTimer->setInterval(relaxIntervalMs(m_state));
+            m_relaxTimer->setInterval(RelaxInterval::milliseconds(m_state));
         }
     }
 }
@@ -239,14 +225,25 @@ void BreakReminders::showExerciseReminder()
     m_reminderActive = false;
 }
 
+bool BreakReminders::keepsResumedRest() const
+{
+    return m_relaxResumedWithRemainder && m_relaxTimer && m_relaxTimer->isActive() &&
+           RelaxInterval::milliseconds(m_state) == m_pausedCycleMs;
+}
+
+void BreakReminders::leaveIdlePause()
+{
+    m_relaxIdlePaused = false;
+    m_relaxRemainingMs = 0;
+}
+
 void BreakReminders::updateRelaxIdlePauseState()
 {
     const int minutes = m_state.relaxPauseOnIdleMinutes();
     if (minutes <= 0) {
         if (m_relaxIdlePaused) {
-            m_relaxIdlePaused = false;
-            m_relaxRemainingMs = 0;
-            applyRuntimeState();
+            leaveIdlePause();
+            emit rearmRequested();
         }
         return;
     }
@@ -258,6 +255,8 @@ void BreakReminders::updateRelaxIdlePauseState()
             return;
         }
         m_relaxIdlePaused = true;
+        m_relaxResumedWithRemainder = false;
+        m_pausedCycleMs = RelaxInterval::milliseconds(m_state);
         if (m_relaxTimer && m_relaxTimer->isActive()) {
             m_relaxRemainingMs = m_relaxTimer->remainingTime();
             m_relaxTimer->stop();
@@ -269,13 +268,13 @@ void BreakReminders::updateRelaxIdlePauseState()
         return;
     }
     m_relaxIdlePaused = false;
-    const bool autoPaused = m_isAutoPaused && m_isAutoPaused();
-    if (m_state.protectionEnabled() && !autoPaused && m_state.relaxEyesReminderEnabled()) {
-        if (m_relaxRemainingMs > 0 && m_relaxTimer) {
+    if (m_state.protectionEnabled() && !m_autoPause.isPaused() && m_state.relaxEyesReminderEnabled()) {
+        // The rest belongs to the cycle that was interrupted; a cycle changed meanwhile starts afresh.
+        if (m_relaxRemainingMs > 0 && m_relaxTimer && RelaxInterval::milliseconds(m_state) == m_pausedCycleMs) {
             m_relaxTimer->start(static_cast<int>(m_relaxRemainingMs));
             m_relaxResumedWithRemainder = true;
         } else {
-            applyRuntimeState();
+            emit rearmRequested();
         }
     }
     m_relaxRemainingMs = 0;

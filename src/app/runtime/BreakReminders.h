@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runtime/ReminderRequest.h"
+#include "ui/breaks/ReminderRequest.h"
 
 #include <QDate>
 #include <QObject>
@@ -8,6 +8,7 @@
 #include <functional>
 
 class AppState;
+class AutoPause;
 class QSystemTrayIcon;
 class QTimer;
 class QWidget;
@@ -23,16 +24,13 @@ class BreakReminders : public QObject {
 public:
     using DialogRunner = std::function<void(const ReminderRequest &)>;
 
-    BreakReminders(AppState &state, PlatformServices &platform, QTimer *relaxTimer, QObject *parent = nullptr);
+    BreakReminders(AppState &state, PlatformServices &platform, const AutoPause &autoPause, QTimer *relaxTimer,
+                   QObject *parent = nullptr);
 
     // The window reminder dialogs belong to (the main window).
     void setDialogParent(QWidget *parent);
     // Simplified notices go to the tray as a balloon; without a tray icon they come as a message box.
     void setTrayIcon(QSystemTrayIcon *trayIcon);
-    // Re-arms the timers from the settings (the main window's applyRuntimeState).
-    void setRuntimeStateApplier(std::function<void()> apply) { m_applyRuntimeState = std::move(apply); }
-    // Whether reminders are paused because a full-screen program is in front.
-    void setAutoPausedCheck(std::function<bool()> isAutoPaused) { m_isAutoPaused = std::move(isAutoPaused); }
     // Seams for tests: how a reminder window is shown, how the system beep sounds, how a picture is drawn.
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
@@ -46,10 +44,20 @@ public:
     bool relaxResumePending() const { return m_relaxResumedWithRemainder; }
     QDate lastExerciseReminderDate() const { return m_lastExerciseReminderDate; }
 
-    // The relax timer's cycle: Pomodoro work time, or the relax interval (at least one minute).
-    static int relaxIntervalMs(const AppState &state);
+    // The relax timer runs the rest of an idle-paused cycle, and that cycle is still the one the settings ask
+    // for: arming leaves it alone.
+    bool keepsResumedRest() const;
+    // The relax timer was stopped or started afresh: a rest it ran is over.
+    void forgetResumedRest() { m_relaxResumedWithRemainder = false; }
+    // Ends an idle pause without resuming its rest (the idle pause was switched off).
+    void leaveIdlePause();
+
     // The fixed wallpaper, or a random picture from the wallpaper folder when that is switched on.
     QString pickWallpaper() const;
+
+signals:
+    // The timers should be armed again from the settings (an idle pause ended without a rest to resume).
+    void rearmRequested();
 
 public slots:
     void showBreakReminder();
@@ -64,15 +72,13 @@ private:
     void showSimplifiedNotice(const QString &title, const QString &message);
     void restartRelaxCycle(bool pomodoroOnly);
     void restoreRelaxInterval();
-    void applyRuntimeState();
 
     AppState &m_state;
     PlatformServices &m_platform;
+    const AutoPause &m_autoPause;
     QPointer<QTimer> m_relaxTimer;
     QPointer<QWidget> m_dialogParent;
     QPointer<QSystemTrayIcon> m_trayIcon;
-    std::function<void()> m_applyRuntimeState;
-    std::function<bool()> m_isAutoPaused;
     DialogRunner m_runDialog;
     std::function<void()> m_beep;
     std::function<int(int)> m_randomIndex;
@@ -82,5 +88,6 @@ private:
     bool m_relaxIdlePaused = false;
     qint64 m_relaxRemainingMs = 0;
     bool m_relaxResumedWithRemainder = false;
+    int m_pausedCycleMs = 0; // the relax cycle the idle pause interrupted
     QDate m_lastExerciseReminderDate;
 };

@@ -3,13 +3,14 @@
 #include <QObject>
 
 class AppState;
+class AutoPause;
 class BreakReminders;
 class QTimer;
 struct PlatformServices;
 
-// Owns the break, relax and exercise timers and keeps them armed according to the settings. A timer
-// that already runs with the right interval is left alone so its countdown is never restarted by an
-// unrelated change. The reminders the timers lead to are shown by its BreakReminders.
+// Owns the break, relax and exercise timers and keeps them armed according to the settings and the auto
+// pause. A timer that already runs with the right interval is left alone so its countdown is never restarted
+// by an unrelated change. The timers lead straight to the reminders of its BreakReminders.
 class ReminderScheduler : public QObject {
     Q_OBJECT
 
@@ -17,39 +18,33 @@ public:
     static constexpr int kBreakIntervalMs = 20 * 60 * 1000;
     static constexpr int kExerciseCheckMs = 30 * 1000;
 
-    ReminderScheduler(AppState &state, PlatformServices &platform, QObject *parent = nullptr);
+    ReminderScheduler(AppState &state, PlatformServices &platform, const AutoPause &autoPause,
+                      QObject *parent = nullptr);
     // Reminders without system services (no keep-awake, lock or keyboard grab).
-    explicit ReminderScheduler(AppState &state, QObject *parent = nullptr);
-
-    // Arms or stops the timers for the current settings; autoPaused stops the break timers like protection off.
-    void applyTimers(bool autoPaused);
-    // The relax interval the settings ask for, in milliseconds.
-    int relaxIntervalMs() const;
+    ReminderScheduler(AppState &state, const AutoPause &autoPause, QObject *parent = nullptr);
 
     QTimer *breakTimer() const { return m_breakTimer; }
     QTimer *relaxTimer() const { return m_relaxTimer; }
     QTimer *exerciseTimer() const { return m_exerciseTimer; }
     BreakReminders *handlers() const { return m_handlers; }
 
-public slots:
-    void showBreakReminder();
-    void showRelaxReminder();
-    void previewRelaxReminder();
-    void checkExerciseReminder();
-    void showExerciseReminder();
-    void updateRelaxIdlePauseState();
+    // Arming never shows a reminder before the event loop runs: the exercise check that arming makes waits for
+    // it. Called while the program starts, so that no modal reminder opens inside its construction.
+    void deferChecksToEventLoop();
 
-signals:
-    void breakDue();
-    void relaxDue();
-    void exerciseCheckDue();
+public slots:
+    // Arms or stops the timers for the current settings; protection off or the auto pause stop the break
+    // timers. With the exercise reminder on, every call also checks whether its minute has come.
+    void applyTimers();
 
 private:
-    static void ensureRunning(QTimer *timer, int intervalMs);
+    void stopRelaxTimer();
 
     AppState &m_state;
+    const AutoPause &m_autoPause;
     QTimer *m_breakTimer;
     QTimer *m_relaxTimer;
     QTimer *m_exerciseTimer;
     BreakReminders *m_handlers;
+    bool m_checksDeferred = false;
 };

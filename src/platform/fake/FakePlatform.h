@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <functional>
 
 // A platform that tests drive by hand: set the idle time and the foreground window, fire hotkeys, and
 // read back what the program asked of the system.
@@ -82,13 +83,19 @@ public:
 
 class FakeLock final : public WorkstationLock {
 public:
-    bool lock() override
+    void lock(Result done) override
     {
         ++lockCalls;
-        return available;
+        if (onLock) {
+            onLock();
+        }
+        if (done) {
+            done(available);
+        }
     }
     bool available = true;
     int lockCalls = 0;
+    std::function<void()> onLock; // runs inside the lock request, to see the state the program locks in
 };
 
 class FakeKeyboardBlocker final : public KeyboardBlocker {

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxIdleTime.h"
 
-#include <QGuiApplication>
+#include "platform/linux/X11Connection.h"
 
 // Xlib's macros (Bool, Status, None...) clash with Qt names, so its headers come last.
 #include <X11/Xlib.h>
@@ -8,11 +8,7 @@
 
 std::optional<qint64> LinuxIdleTime::idleMilliseconds() const
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return std::nullopt;
-    }
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display *display = x11 ? x11->display() : nullptr;
+    Display *display = X11Connection::display();
     if (!display) {
         return std::nullopt;
     }

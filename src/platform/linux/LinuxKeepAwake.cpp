@@ -1,7 +1,6 @@
 #include "platform/linux/LinuxKeepAwake.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
 namespace {
@@ -18,7 +17,7 @@ const QString kApplicationName = QStringLiteral("Glarewell");
 LinuxKeepAwake::LinuxKeepAwake() = default;
 
 LinuxKeepAwake::LinuxKeepAwake(const QDBusConnection &sessionBus, const QDBusConnection &systemBus)
-    : m_sessionBus(sessionBus), m_systemBus(systemBus)
+    : m_buses(sessionBus, systemBus)
 {}
 
 LinuxKeepAwake::~LinuxKeepAwake()
@@ -37,10 +36,8 @@ void LinuxKeepAwake::inhibit(const QString &reason)
     QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService,
                                                        QStringLiteral("Inhibit"));
     call << kApplicationName << reason;
-    auto *watcher = new QDBusPendingCallWatcher(sessionBus().asyncCall(call), &m_context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context, [this](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<uint> reply = *w;
+    SessionBuses::onReply(m_buses.session().asyncCall(call), &m_context, [this](const QDBusPendingCall &answer) {
+        const QDBusPendingReply<uint> reply = answer;
         if (reply.isError()) {
             inhibitThroughLogind();
             return;
@@ -58,11 +55,9 @@ void LinuxKeepAwake::inhibitThroughLogind()
     QDBusMessage call =
         QDBusMessage::createMethodCall(kLogindService, kLogindPath, kLogindManager, QStringLiteral("Inhibit"));
     call << QStringLiteral("idle") << kApplicationName << m_reason << QStringLiteral("block");
-    auto *watcher = new QDBusPendingCallWatcher(systemBus().asyncCall(call), &m_context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context, [this](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
+    SessionBuses::onReply(m_buses.system().asyncCall(call), &m_context, [this](const QDBusPendingCall &answer) {
         m_pending = false;
-        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = answer;
         if (reply.isError()) {
             return; // no service answered: the screen simply may blank
         }
@@ -85,25 +80,9 @@ void LinuxKeepAwake::dropInhibition()
         QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService,
                                                            QStringLiteral("UnInhibit"));
         call << m_cookie;
-        sessionBus().asyncCall(call);
+        m_buses.session().asyncCall(call);
         m_cookie = 0;
     }
     // Closing our copy of the descriptor ends the logind inhibitor.
     m_lock = QDBusUnixFileDescriptor();
-}
-
-QDBusConnection LinuxKeepAwake::sessionBus()
-{
-    if (!m_sessionBus) {
-        m_sessionBus = QDBusConnection::sessionBus();
-    }
-    return *m_sessionBus;
-}
-
-QDBusConnection LinuxKeepAwake::systemBus()
-{
-    if (!m_systemBus) {
-        m_systemBus = QDBusConnection::systemBus();
-    }
-    return *m_systemBus;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "platform/KeepAwake.h"
+#include "platform/linux/SessionBuses.h"
 
-#include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
-#include <optional>
 
 // Keeps the screen from blanking through the desktop's screen saver service
 // (org.freedesktop.ScreenSaver.Inhibit), or, where no such service runs, through an "idle" inhibitor
@@ -25,12 +24,7 @@ private:
     void inhibitThroughLogind();
     void dropInhibition();
 
-    QDBusConnection sessionBus();
-    QDBusConnection systemBus();
-
-    // Connected on first use, so that merely creating the service never starts a bus.
-    std::optional<QDBusConnection> m_sessionBus;
-    std::optional<QDBusConnection> m_systemBus;
+    SessionBuses m_buses;
     // Context object for the reply handlers: replies arriving after destruction are dropped.
     QObject m_context;
     QString m_reason;

@@ -1,23 +1,10 @@
 #include "platform/linux/LinuxKeyboardBlocker.h"
 
-#include <QGuiApplication>
+#include "platform/linux/X11Connection.h"
+
 #include <QWindow>
 
 #include <X11/Xlib.h>
-
-namespace {
-
-// Null when the program does not run on X11 (offscreen, Wayland).
-Display *x11Display()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
-
-} // namespace
 
 LinuxKeyboardBlocker::~LinuxKeyboardBlocker()
 {
@@ -26,7 +13,7 @@ LinuxKeyboardBlocker::~LinuxKeyboardBlocker()
 
 bool LinuxKeyboardBlocker::grab(QWindow *target)
 {
-    Display *display = x11Display();
+    Display *display = X11Connection::display();
     if (!display || !target || !target->isVisible()) {
         return false;
     }
@@ -44,7 +31,7 @@ void LinuxKeyboardBlocker::release()
         return;
     }
     m_grabbed = false;
-    if (Display *display = x11Display()) {
+    if (Display *display = X11Connection::display()) {
         XUngrabKeyboard(display, CurrentTime);
         XFlush(display);
     }

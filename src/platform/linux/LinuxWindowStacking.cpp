@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxWindowStacking.h"
 
 #include "platform/linux/InputShapeKeeper.h"
+#include "platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,15 +12,6 @@
 #include <X11/extensions/shape.h>
 
 namespace {
-
-Display *x11Display()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 // Reads one 32-bit value of a window property; nothing when the property is missing or of another format.
 bool readCardinal(Display *display, Window window, Atom property, Atom type, unsigned long &value)
@@ -51,7 +43,7 @@ void LinuxWindowStacking::keepAbove(QWindow *window)
     }
     // Covers windows that are not mapped yet: Qt puts the hint into their initial state.
     window->setFlag(Qt::WindowStaysOnTopHint, true);
-    Display *display = x11Display();
+    Display *display = X11Connection::display();
     if (!display || !window->handle() || !window->isVisible()) {
         return;
     }
@@ -85,7 +77,7 @@ void LinuxWindowStacking::setInputTransparent(QWindow *window)
     // On X11 Qt gives such a window an empty input shape, so the server itself sends every click and key
     // to the windows below; nothing is forwarded by us.
     window->setFlag(Qt::WindowTransparentForInput, true);
-    if (!x11Display()) {
+    if (!X11Connection::display()) {
         return;
     }
     clearInputShape(window);
@@ -94,7 +86,7 @@ void LinuxWindowStacking::setInputTransparent(QWindow *window)
 
 void LinuxWindowStacking::clearInputShape(QWindow *window)
 {
-    Display *display = x11Display();
+    Display *display = X11Connection::display();
     if (!display || !window || !window->handle()) {
         return;
     }
@@ -105,7 +97,7 @@ void LinuxWindowStacking::clearInputShape(QWindow *window)
 
 bool LinuxWindowStacking::ownWindowActive() const
 {
-    Display *display = x11Display();
+    Display *display = X11Connection::display();
     if (!display) {
         return QGuiApplication::focusWindow() != nullptr;
     }
@@ -132,7 +124,7 @@ bool LinuxWindowStacking::ownWindowActive() const
 
 bool LinuxWindowStacking::canBlendWindows() const
 {
-    Display *display = x11Display();
+    Display *display = X11Connection::display();
     if (!display) {
         return true;
     }

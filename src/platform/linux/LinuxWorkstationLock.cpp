@@ -4,44 +4,43 @@
 
 namespace {
 
-// A locker that does not answer within this time counts as absent; the break screen is waiting on it.
+// A locker that does not answer within this time counts as absent.
 constexpr int kCallTimeoutMs = 2000;
+
+void report(const WorkstationLock::Result &done, bool locked)
+{
+    if (done) {
+        done(locked);
+    }
+}
 
 } // namespace
 
-LinuxWorkstationLock::LinuxWorkstationLock() = default;
-
 LinuxWorkstationLock::LinuxWorkstationLock(const QDBusConnection &sessionBus, const QDBusConnection &systemBus)
-    : m_sessionBus(sessionBus), m_systemBus(systemBus)
+    : m_buses(sessionBus, systemBus)
 {}
 
-bool LinuxWorkstationLock::lock()
+void LinuxWorkstationLock::lock(Result done)
 {
     const QString screenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
-    const QDBusMessage viaScreenSaver = QDBusMessage::createMethodCall(
+    const QDBusMessage call = QDBusMessage::createMethodCall(
         screenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"), screenSaver, QStringLiteral("Lock"));
-    if (sessionBus().call(viaScreenSaver, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage) {
-        return true;
-    }
-    QDBusMessage viaLogind = QDBusMessage::createMethodCall(
+    SessionBuses::onReply(m_buses.session().asyncCall(call, kCallTimeoutMs), &m_context,
+                          [this, done](const QDBusPendingCall &reply) {
+                              if (reply.isError()) {
+                                  lockThroughLogind(done);
+                              } else {
+                                  report(done, true);
+                              }
+                          });
+}
+
+void LinuxWorkstationLock::lockThroughLogind(const Result &done)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("LockSession"));
-    viaLogind << QString(); // an empty session name means the caller's own session
-    return systemBus().call(viaLogind, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
-}
-
-QDBusConnection LinuxWorkstationLock::sessionBus()
-{
-    if (!m_sessionBus) {
-        m_sessionBus = QDBusConnection::sessionBus();
-    }
-    return *m_sessionBus;
-}
-
-QDBusConnection LinuxWorkstationLock::systemBus()
-{
-    if (!m_systemBus) {
-        m_systemBus = QDBusConnection::systemBus();
-    }
-    return *m_systemBus;
+    call << QString(); // an empty session name means the caller's own session
+    SessionBuses::onReply(m_buses.system().asyncCall(call, kCallTimeoutMs), &m_context,
+                          [done](const QDBusPendingCall &reply) { report(done, !reply.isError()); });
 }

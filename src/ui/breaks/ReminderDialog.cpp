@@ -1,6 +1,7 @@
 #include "ui/breaks/ReminderDialog.h"
 
 #include "platform/PlatformServices.h"
+#include "ui/breaks/BreakEnforcer.h"
 #include "ui/breaks/BreakSound.h"
 #include "ui/breaks/MediaBreakSound.h"
 #include "ui/breaks/ScreenCover.h"
@@ -26,16 +27,8 @@
 namespace {
 
 constexpr int kCountdownIntervalMs = 1000;
-constexpr int kEnforcementIntervalMs = 400;
 constexpr int kFadeDurationMs = 300;
 constexpr int kSnoozeSeconds = 60;
-
-// Blocking breaks on screen, oldest first; the newest one holds the keyboard.
-QList<ReminderDialog *> &blockingDialogs()
-{
-    static QList<ReminderDialog *> dialogs;
-    return dialogs;
-}
 
 QLabel *centeredLabel(const QString &text, const QString &objectName)
 {
@@ -72,24 +65,23 @@ qreal ReminderDialog::opacityForTransparency(int transparencyPercent)
 
 int ReminderDialog::blockingDialogCount()
 {
-    return static_cast<int>(blockingDialogs().size());
+    return BreakEnforcer::holdingCount();
 }
 
-ReminderDialog::ReminderDialog(const QString &title, const QString &message, int countdownSeconds, bool fullScreen,
-                               QWidget *parent, int transparencyPercent, bool fadeIn, bool lockAtEnd,
-                               bool passwordRequired, int snoozeLimit, const QString &alertSoundPath,
-                               const QString &musicPath, const QString &wallpaperPath, PasswordCheck passwordCheck,
-                               bool enforced, bool resumeAllowed, PlatformServices *platform, BreakSound *sound)
+ReminderDialog::ReminderDialog(const ReminderRequest &request, PlatformServices *platform, QWidget *parent,
+                               BreakSound *sound)
     : QDialog(parent), m_platform(platform), m_sound(sound ? sound : MediaBreakSound::instance()),
-      m_passwordCheck(std::move(passwordCheck)), m_countdownTimer(new QTimer(this)),
-      m_enforcementTimer(new QTimer(this)), m_alertSoundPath(alertSoundPath), m_musicPath(musicPath),
-      m_opacity(opacityForTransparency(transparencyPercent)), m_countdownSeconds(countdownSeconds),
-      m_remainingSeconds(countdownSeconds), m_snoozesLeft(snoozeLimit), m_blocking(countdownSeconds >= 1 && enforced),
-      m_resumeAllowed(resumeAllowed), m_fadeIn(fadeIn), m_lockAtEnd(lockAtEnd), m_passwordRequired(passwordRequired)
+      m_passwordCheck(request.passwordCheck), m_countdownTimer(new QTimer(this)),
+      m_alertSoundPath(request.alertSoundPath), m_opacity(opacityForTransparency(request.transparencyPercent)),
+      m_countdownSeconds(request.countdownSeconds), m_remainingSeconds(request.countdownSeconds),
+      m_snoozesLeft(request.snoozeLimit), m_blocking(request.countdownSeconds >= 1 && request.enforced),
+      m_resumeAllowed(request.resumeAllowed), m_lockAtEnd(request.lockAtEnd),
+      m_passwordRequired(request.passwordRequired)
 {
-    m_fullScreen = fullScreen || m_blocking;
+    m_fullScreen = request.fullScreen || m_blocking;
+    m_enforcer = new BreakEnforcer(this, platform, m_opacity);
     setModal(true);
-    setWindowTitle(title);
+    setWindowTitle(request.title);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
     if (m_fullScreen) {
@@ -108,25 +100,23 @@ ReminderDialog::ReminderDialog(const QString &title, const QString &message, int
         resize(560, 360);
     }
     setWindowOpacity(m_opacity);
-    m_wallpaper = loadPicture(wallpaperPath);
+    m_wallpaper = loadPicture(request.wallpaperPath);
 
-    buildLayout(title, message, countdownSeconds);
+    buildLayout(request.title, request.message);
 
     m_countdownTimer->setInterval(kCountdownIntervalMs);
     connect(m_countdownTimer, &QTimer::timeout, this, &ReminderDialog::countdownTick);
-    m_enforcementTimer->setInterval(kEnforcementIntervalMs);
-    connect(m_enforcementTimer, &QTimer::timeout, this, &ReminderDialog::enforcementTick);
 
     if (m_blocking) {
-        applySystemChanges();
+        m_enforcer->hold();
     }
-    if (countdownSeconds >= 1) {
+    if (m_countdownSeconds >= 1) {
         m_countdownTimer->start();
     }
-    if (!m_musicPath.isEmpty()) {
-        m_sound->startMusic(m_musicPath);
+    if (!request.musicPath.isEmpty()) {
+        m_sound->startMusic(request.musicPath);
     }
-    if (m_fadeIn) {
+    if (request.fadeIn) {
         setWindowOpacity(0.0);
         QTimer::singleShot(0, this, &ReminderDialog::startFadeIn);
     }
@@ -135,11 +125,15 @@ ReminderDialog::ReminderDialog(const QString &title, const QString &message, int
 ReminderDialog::~ReminderDialog()
 {
     m_sound->stopMusic();
-    m_enforcementTimer->stop();
-    releaseSystemChanges();
+    m_enforcer->release();
 }
 
-void ReminderDialog::buildLayout(const QString &title, const QString &message, int countdownSeconds)
+QList<ScreenCover *> ReminderDialog::covers() const
+{
+    return m_enforcer->covers();
+}
+
+void ReminderDialog::buildLayout(const QString &title, const QString &message)
 {
     auto *outer = new QVBoxLayout(this);
     const int margin = m_fullScreen ? 40 : 24;
@@ -160,7 +154,7 @@ void ReminderDialog::buildLayout(const QString &title, const QString &message, i
     layout->addWidget(m_countdownLabel);
     refreshCountdownLabel();
 
-    m_primaryButton = makeButton(countdownSeconds >= 1 ? QStringLiteral("Resume Work") : QStringLiteral("Got It"),
+    m_primaryButton = makeButton(m_countdownSeconds >= 1 ? QStringLiteral("Resume Work") : QStringLiteral("Got It"),
                                  QStringLiteral("PrimaryAction"));
     connect(m_primaryButton, &QPushButton::clicked, this, &ReminderDialog::primaryClicked);
     m_snoozeButton =
@@ -245,13 +239,15 @@ void ReminderDialog::countdownTick()
         if (!m_alertSoundPath.isEmpty()) {
             m_sound->playAlert(m_alertSoundPath);
         }
-        if (m_lockAtEnd && m_platform && m_platform->workstationLock) {
-            m_platform->workstationLock->lock();
-        }
         // Cleared first, so that nothing refuses the final close.
         m_blocking = false;
         closePrompts();
         accept();
+        // Only now that the keyboard, the covers and the prompts are given back: screen lockers grab the
+        // keyboard themselves and refuse while another client holds it.
+        if (m_lockAtEnd && m_platform && m_platform->workstationLock) {
+            m_platform->workstationLock->lock({});
+        }
         return;
     }
     --m_remainingSeconds;
@@ -361,7 +357,7 @@ void ReminderDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_blocking) {
-        QTimer::singleShot(0, this, &ReminderDialog::enforcementTick);
+        QTimer::singleShot(0, m_enforcer, &BreakEnforcer::reassert);
     }
 }
 
@@ -373,122 +369,11 @@ void ReminderDialog::done(int result)
     m_ended = true;
     m_countdownTimer->stop();
     m_sound->stopMusic();
-    releaseSystemChanges();
+    m_enforcer->release();
     QDialog::done(result);
-}
-
-void ReminderDialog::applySystemChanges()
-{
-    blockingDialogs().append(this);
-    syncScreenCovers();
-    connect(qApp, &QGuiApplication::screenAdded, this, [this] { syncScreenCovers(); });
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { syncScreenCovers(); });
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen *screen) {
-        delete m_covers.take(screen);
-        // The list of screens is settled once control returns to the event loop.
-        QTimer::singleShot(0, this, [this] { syncScreenCovers(); });
-    });
-    if (m_platform && m_platform->taskbar) {
-        m_platform->taskbar->setTaskbarVisible(false);
-    }
-    m_systemChangesApplied = true;
-    m_enforcementTimer->start();
-}
-
-void ReminderDialog::releaseSystemChanges()
-{
-    if (!m_systemChangesApplied) {
-        return;
-    }
-    m_systemChangesApplied = false;
-    m_enforcementTimer->stop();
-    disconnect(qApp, nullptr, this, nullptr);
-    if (m_platform && m_platform->taskbar) {
-        m_platform->taskbar->setTaskbarVisible(true);
-    }
-    blockingDialogs().removeAll(this);
-    if (blockingDialogs().isEmpty()) {
-        if (m_platform && m_platform->keyboardBlocker) {
-            m_platform->keyboardBlocker->release();
-        }
-    } else {
-        blockingDialogs().constLast()->grabKeyboard();
-    }
-    qDeleteAll(m_covers);
-    m_covers.clear();
-}
-
-void ReminderDialog::syncScreenCovers()
-{
-    if (!blockingDialogs().contains(this)) {
-        return;
-    }
-    QScreen *primary = QGuiApplication::primaryScreen();
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (auto it = m_covers.begin(); it != m_covers.end();) {
-        if (it.key() == primary || !screens.contains(it.key())) {
-            delete it.value();
-            it = m_covers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (QScreen *screen : screens) {
-        if (screen != primary && !m_covers.contains(screen)) {
-            auto *cover = new ScreenCover(screen, m_opacity);
-            m_covers.insert(screen, cover);
-            cover->show();
-        }
-    }
-    if (primary && !primary->geometry().isNull() && screen() != primary) {
-        setScreen(primary);
-        setGeometry(primary->geometry());
-    }
-}
-
-void ReminderDialog::grabKeyboard()
-{
-    if (!m_platform || !m_platform->keyboardBlocker || blockingDialogs().isEmpty() ||
-        blockingDialogs().constLast() != this || !isVisible() || !windowHandle()) {
-        return;
-    }
-    m_platform->keyboardBlocker->grab(windowHandle());
 }
 
 void ReminderDialog::enforcementTick()
 {
-    if (!m_systemChangesApplied) {
-        return;
-    }
-    WindowStacking *stacking = m_platform ? m_platform->stacking.get() : nullptr;
-    if (m_platform && m_platform->taskbar) {
-        m_platform->taskbar->setTaskbarVisible(false);
-    }
-    for (ScreenCover *cover : std::as_const(m_covers)) {
-        cover->raise();
-        if (stacking && cover->windowHandle()) {
-            stacking->raise(cover->windowHandle());
-        }
-    }
-    raise();
-    if (isVisible() && windowHandle()) {
-        if (stacking) {
-            stacking->keepAbove(windowHandle());
-            stacking->raise(windowHandle());
-        }
-        // The password prompt and its warning sit above the break and must keep the focus while open.
-        QWidget *target = this;
-        if (m_warning) {
-            target = m_warning;
-        } else if (m_prompt) {
-            target = m_prompt;
-        }
-        if (target != this) {
-            target->raise();
-        }
-        if (QApplication::activeWindow() != target) {
-            target->activateWindow();
-        }
-        grabKeyboard();
-    }
+    m_enforcer->reassert();
 }

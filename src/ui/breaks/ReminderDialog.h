@@ -1,17 +1,18 @@
 #pragma once
 
+#include "ui/breaks/ReminderRequest.h"
+
 #include <QDialog>
-#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <functional>
 
+class BreakEnforcer;
 class BreakSound;
 class QInputDialog;
 class QLabel;
 class QMessageBox;
 class QPushButton;
-class QScreen;
 class QTimer;
 class ScreenCover;
 struct PlatformServices;
@@ -20,20 +21,17 @@ struct PlatformServices;
 QString formatBreakCountdown(int seconds);
 
 // The one window used for every reminder: the small always-on-top 20-20-20 and exercise notices, and the
-// full-screen relax break. A blocking break (an enforced one with a countdown) covers every screen, holds
-// the keyboard so that no other program receives keys, keeps itself on top and focused, and can end early
-// only through "Resume Work" or Esc, behind the break password when one is required.
+// full-screen relax break. A blocking break (an enforced one with a countdown) holds the computer through its
+// BreakEnforcer until it ends, and can end early only through "Resume Work" or Esc, behind the break password
+// when one is required.
 class ReminderDialog : public QDialog {
     Q_OBJECT
 
 public:
     using PasswordCheck = std::function<bool(const QString &)>;
 
-    // `platform` and `sound` default to no system services and the process-wide media player.
-    ReminderDialog(const QString &title, const QString &message, int countdownSeconds, bool fullScreen, QWidget *parent,
-                   int transparencyPercent, bool fadeIn, bool lockAtEnd, bool passwordRequired, int snoozeLimit,
-                   const QString &alertSoundPath, const QString &musicPath, const QString &wallpaperPath,
-                   PasswordCheck passwordCheck, bool enforced, bool resumeAllowed, PlatformServices *platform = nullptr,
+    // `platform` may be null (no system services); `sound` defaults to the process-wide media player.
+    ReminderDialog(const ReminderRequest &request, PlatformServices *platform, QWidget *parent = nullptr,
                    BreakSound *sound = nullptr);
     ~ReminderDialog() override;
 
@@ -46,13 +44,13 @@ public:
     int remainingSeconds() const { return m_remainingSeconds; }
     int snoozesLeft() const { return m_snoozesLeft; }
     qreal targetOpacity() const { return m_opacity; }
-    QList<ScreenCover *> covers() const { return m_covers.values(); }
+    QList<ScreenCover *> covers() const;
 
     // Asks for the break password; true when the typed text passes the check.
     bool promptPassword();
 
 public slots:
-    // The 1 s countdown timer and the 400 ms enforcement timer land here.
+    // The 1 s countdown timer lands here; the 400 ms re-assertion of a blocking break in enforcementTick.
     void countdownTick();
     void enforcementTick();
     void snooze();
@@ -66,42 +64,34 @@ protected:
 
 private:
     bool passwordGuarded() const { return m_passwordRequired && static_cast<bool>(m_passwordCheck); }
-    void buildLayout(const QString &title, const QString &message, int countdownSeconds);
+    void buildLayout(const QString &title, const QString &message);
     QString blockingNote() const;
     void primaryClicked();
     void refreshCountdownLabel();
     void startFadeIn();
-    void applySystemChanges();
-    void releaseSystemChanges();
-    void syncScreenCovers();
-    void grabKeyboard();
     void closePrompts();
 
     PlatformServices *m_platform;
     BreakSound *m_sound;
     PasswordCheck m_passwordCheck;
+    BreakEnforcer *m_enforcer;
     QLabel *m_countdownLabel = nullptr;
     QPushButton *m_primaryButton = nullptr;
     QPushButton *m_snoozeButton = nullptr;
     QTimer *m_countdownTimer;
-    QTimer *m_enforcementTimer;
-    QHash<QScreen *, ScreenCover *> m_covers;
     QPointer<QInputDialog> m_prompt;
     QPointer<QMessageBox> m_warning;
     QPixmap m_wallpaper;
     QPixmap m_scaledWallpaper;
     QString m_alertSoundPath;
-    QString m_musicPath;
     qreal m_opacity;
     int m_countdownSeconds;
     int m_remainingSeconds;
     int m_snoozesLeft;
     bool m_fullScreen;
     bool m_blocking;
-    bool m_systemChangesApplied = false;
     bool m_ended = false;
     bool m_resumeAllowed;
-    bool m_fadeIn;
     bool m_lockAtEnd;
     bool m_passwordRequired;
 };

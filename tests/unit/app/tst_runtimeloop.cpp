@@ -1,11 +1,18 @@
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AutoPause.h"
+#include "app/runtime/BreakReminders.h"
 #include "app/runtime/ReminderScheduler.h"
+#include "overlays/FilterOverlayController.h"
+#include "overlays/FilterOverlayWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
+#include "ui/breaks/ReminderDialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +26,7 @@ class TestRuntimeLoop : public QObject {
 private slots:
     void init()
     {
+        m_clock.setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 0))); // away from the exercise reminder's minute
         m_store = std::make_unique<TempStore>();
         m_platform = std::make_unique<FakePlatform>();
     }
@@ -68,6 +76,7 @@ private slots:
         QVERIFY(window.overlayKeeperTimer()->isActive());
     }
 
+    // Values as the store holds them: hand-edited or synced values are loaded without the setters' limits.
     void relaxInterval_data()
     {
         QTest::addColumn<bool>("pomodoro");
@@ -79,6 +88,9 @@ private slots:
         QTest::newRow("negative interval runs at one minute") << false << -5 << 45 << 60000;
         QTest::newRow("pomodoro uses work minutes") << true << 30 << 25 << 1500000;
         QTest::newRow("huge interval is capped, not negative") << false << 1000000 << 45 << 35791 * 60000;
+        QTest::newRow("pomodoro work 0 runs at one minute") << true << 30 << 0 << 60000;
+        QTest::newRow("negative pomodoro work runs at one minute") << true << 30 << -20 << 60000;
+        QTest::newRow("huge pomodoro work is capped") << true << 30 << 2000000000 << 35791 * 60000;
     }
     void relaxInterval()
     {
@@ -86,13 +98,17 @@ private slots:
         QFETCH(int, relaxMinutes);
         QFETCH(int, workMinutes);
         QFETCH(int, expectedMs);
+        {
+            QSettings store(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            store.setValue(QStringLiteral("pomodoroEnabled"), pomodoro);
+            store.setValue(QStringLiteral("relaxIntervalMinutes"), relaxMinutes);
+            store.setValue(QStringLiteral("pomodoroWorkMinutes"), workMinutes);
+            store.setValue(QStringLiteral("protectionEnabled"), true);
+        }
         AppState state(nullptr, &m_clock);
-        state.setPomodoroEnabled(pomodoro);
-        state.setRelaxIntervalMinutes(relaxMinutes);
-        state.setPomodoroWorkMinutes(workMinutes);
-        state.setProtectionEnabled(true);
-        ReminderScheduler scheduler(state);
-        scheduler.applyTimers(false);
+        AutoPause autoPause;
+        ReminderScheduler scheduler(state, autoPause);
+        scheduler.applyTimers();
         QVERIFY(scheduler.relaxTimer()->isActive());
         QCOMPARE(scheduler.relaxTimer()->interval(), expectedMs);
     }
@@ -120,29 +136,98 @@ private slots:
         AppState state(nullptr, &m_clock);
         state.setBreakReminderEnabled(true);
         state.setProtectionEnabled(true);
-        ReminderScheduler scheduler(state);
-        scheduler.applyTimers(false);
+        AutoPause autoPause;
+        ReminderScheduler scheduler(state, autoPause);
+        scheduler.applyTimers();
         QVERIFY(scheduler.breakTimer()->isActive());
-        scheduler.applyTimers(true);
+        autoPause.set(true, AutoPause::kFullScreenRule);
+        scheduler.applyTimers();
         QVERIFY(!scheduler.breakTimer()->isActive());
         QVERIFY(!scheduler.relaxTimer()->isActive());
     }
 
+    // The auto pause the main window shares: setting it hides the filter at once and stops the reminder timers
+    // and the overlay keeper; the runtime loop lifts it when no foreground feature needs it any more.
+    void autoPauseIsSharedByOverlaysAndTimers()
+    {
+        MainWindow window(m_platform->services(), &m_clock);
+        AppState &state = window.state();
+        state.setBreakReminderEnabled(true);
+        state.setAutoPauseEnabled(true);
+        state.setProtectionEnabled(true);
+        QVERIFY(window.filterOverlays()->levels().active);
+        QVERIFY(window.reminders()->breakTimer()->isActive());
+
+        // A full-screen window of another program comes to the front.
+        ForegroundWindow player;
+        player.id = 7;
+        player.processId = 4321;
+        player.processName = QStringLiteral("mpv");
+        player.frame = player.screen = QRect(0, 0, 1920, 1080);
+        m_platform->foreground->bringToFront(player);
+        QVERIFY(window.isAutoPaused());
+        QVERIFY(!window.filterOverlays()->levels().active);
+        for (const FilterOverlayWindow *overlay : window.filterOverlays()->overlays()) {
+            QVERIFY(!overlay->isVisible());
+        }
+        QTRY_VERIFY(!window.reminders()->breakTimer()->isActive());
+        QVERIFY(!window.reminders()->relaxTimer()->isActive());
+        QVERIFY(!window.overlayKeeperTimer()->isActive());
+
+        state.setAutoPauseEnabled(false); // nothing watches the foreground any more
+        QVERIFY(!window.isAutoPaused());
+        QCOMPARE(window.autoPause().activeRuleKey(), QString());
+        QTRY_VERIFY(window.reminders()->breakTimer()->isActive());
+        QVERIFY(window.overlayKeeperTimer()->isActive());
+        QVERIFY(window.filterOverlays()->levels().active);
+    }
+
+    // Arming runs the exercise check every time, not only when its timer starts.
     void exerciseCheckRunsOnEveryApply()
     {
+        m_clock.setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 0, 10)));
         AppState state(nullptr, &m_clock);
-        ReminderScheduler scheduler(state);
-        QSignalSpy checks(&scheduler, &ReminderScheduler::exerciseCheckDue);
-        scheduler.applyTimers(false);
-        scheduler.applyTimers(false);
-        QCOMPARE(checks.count(), 2);
+        AutoPause autoPause;
+        ReminderScheduler scheduler(state, autoPause);
+        int shown = 0;
+        scheduler.handlers()->setDialogRunner([&shown](const ReminderRequest &) { ++shown; });
+        scheduler.handlers()->setBeep([] {});
+        scheduler.applyTimers();
+        QCOMPARE(shown, 1);
         QVERIFY(scheduler.exerciseTimer()->isActive());
         QCOMPARE(scheduler.exerciseTimer()->interval(), 30000);
+        m_clock.setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0, 40)));
+        scheduler.applyTimers();
+        QCOMPARE(shown, 2);
 
         state.setExerciseReminderEnabled(false);
-        scheduler.applyTimers(false);
-        QCOMPARE(checks.count(), 2);
+        m_clock.setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0, 40)));
+        scheduler.applyTimers();
+        QCOMPARE(shown, 2);
         QVERIFY(!scheduler.exerciseTimer()->isActive());
+    }
+
+    // Building the window never opens a reminder: one due at start (the exercise reminder in its minute) opens
+    // from the event loop, once the program is up and its single-instance endpoint answers.
+    void firstReminderCheckRunsFromTheEventLoop()
+    {
+        m_clock.setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 0, 10)));
+        bool constructing = true;
+        QStringList shownWhileConstructing;
+        QStringList shown;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *dialog = qobject_cast<ReminderDialog *>(QApplication::activeModalWidget())) {
+                (constructing ? shownWhileConstructing : shown).append(dialog->windowTitle());
+                dialog->accept();
+            }
+        });
+        poll.start();
+        MainWindow window(m_platform->services(), &m_clock);
+        constructing = false;
+        QCOMPARE(shownWhileConstructing, QStringList());
+        QTRY_COMPARE(shown, QStringList{QStringLiteral("Exercise Reminder")});
     }
 
     void foregroundTimerFollowsItsFeatures_data()

@@ -1,4 +1,5 @@
 #include "TempStore.h"
+#include "app/runtime/AutoPause.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/fake/FakePlatform.h"
@@ -52,7 +53,8 @@ struct Fixture {
     AppState state;
     FakePlatform platform;
     QList<QScreen *> screens = QGuiApplication::screens();
-    FilterOverlayController controller{state, *platform.stacking};
+    AutoPause autoPause;
+    FilterOverlayController controller{state, *platform.stacking, autoPause};
 
     Fixture()
     {
@@ -78,7 +80,8 @@ private slots:
         TempStore store;
         AppState state;
         FakePlatform platform;
-        FilterOverlayController controller(state, *platform.stacking);
+        AutoPause autoPause;
+        FilterOverlayController controller(state, *platform.stacking, autoPause);
         controller.syncOverlays(); // the application's own screens by default
         QCOMPARE(controller.overlayCount(), 3);
         for (QScreen *screen : QGuiApplication::screens()) {
@@ -105,7 +108,7 @@ private slots:
         Fixture f;
         f.state.setProtectionEnabled(true);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         QScreen *first = f.screens.at(0);
         QScreen *second = f.screens.at(1);
         QScreen *third = f.screens.at(2);
@@ -130,7 +133,7 @@ private slots:
 
         f.screens.append(second);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         QCOMPARE(f.controller.overlayCount(), 3);
         FilterOverlayWindow *added = f.controller.overlayFor(second);
         QVERIFY(added);
@@ -175,7 +178,8 @@ private slots:
         f.state.setSelectedFilterColor(QColor(244, 67, 54));
         f.state.setProtectionEnabled(protection);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(autoPaused);
+        f.autoPause.setPaused(autoPaused);
+        f.controller.updateOverlays();
 
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QCOMPARE(overlay->isVisible(), visible);
@@ -194,16 +198,16 @@ private slots:
         Fixture f;
         f.state.setProtectionEnabled(true);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         const QList<FilterOverlayWindow *> shown = f.controller.overlays();
         f.state.setProtectionEnabled(false);
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         QCOMPARE(f.controller.overlayCount(), 3);
         for (FilterOverlayWindow *overlay : shown) {
             QVERIFY(!overlay->isVisible());
         }
         f.state.setProtectionEnabled(true);
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         for (FilterOverlayWindow *overlay : shown) {
             QVERIFY(overlay->isVisible());
         }
@@ -218,7 +222,7 @@ private slots:
         f.state.setDimmingStrength(0);
         f.state.setProtectionEnabled(true);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
 
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(overlay->isVisible());
@@ -245,7 +249,7 @@ private slots:
 
         // Switching off fades out on the already hidden window.
         f.state.setProtectionEnabled(false);
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(!overlay->isVisible());
             QCOMPARE(animationsOf(overlay).size(), 2);
@@ -283,7 +287,7 @@ private slots:
         overlay->setTintOpacity(shownTint);
         overlay->setDimOpacity(shownDim);
 
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         QCOMPARE(animationsOf(overlay).size(), animated ? 2 : 0);
         if (!animated) {
             QCOMPARE(overlay->tintOpacity(), 0.275);
@@ -299,7 +303,7 @@ private slots:
         f.state.setSmoothTransitionEnabled(true);
         f.state.setProtectionEnabled(true);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         PaintCounter counter;
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             finishAnimations(overlay);
@@ -312,8 +316,8 @@ private slots:
 
         f.state.setBreakReminderEnabled(true); // unrelated
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
+        f.controller.updateOverlays();
         QCoreApplication::processEvents();
         QCOMPARE(counter.paints, 0);
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
@@ -322,7 +326,7 @@ private slots:
 
         // A real change repaints (through the animation).
         f.state.setFilterIntensity(90);
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QCOMPARE(animationsOf(overlay).size(), 2);
             finishAnimations(overlay);
@@ -335,7 +339,7 @@ private slots:
         Fixture f;
         f.state.setProtectionEnabled(true);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         FakeStacking &stacking = *f.platform.stacking;
 
         // Another program in front: every overlay is re-raised; one that went missing is shown again.
@@ -343,7 +347,7 @@ private slots:
         lost->hide();
         stacking.raised.clear();
         stacking.keptAbove.clear();
-        f.controller.ensureVisible(false);
+        f.controller.ensureVisible();
         QVERIFY(lost->isVisible());
         QCOMPARE(stacking.raised.size(), 3);
         QCOMPARE(stacking.keptAbove.size(), 3);
@@ -353,7 +357,7 @@ private slots:
         lost->hide();
         stacking.raised.clear();
         stacking.keptAbove.clear();
-        f.controller.ensureVisible(false);
+        f.controller.ensureVisible();
         QVERIFY(lost->isVisible());
         QVERIFY(stacking.raised.isEmpty());
         QVERIFY(stacking.keptAbove.isEmpty());
@@ -374,9 +378,10 @@ private slots:
         Fixture f;
         f.state.setProtectionEnabled(protection);
         f.controller.syncOverlays();
-        f.controller.updateOverlays(autoPaused);
+        f.autoPause.setPaused(autoPaused);
+        f.controller.updateOverlays();
         f.platform.stacking->raised.clear();
-        f.controller.ensureVisible(autoPaused);
+        f.controller.ensureVisible();
         QVERIFY(f.platform.stacking->raised.isEmpty());
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(!overlay->isVisible());
@@ -391,22 +396,22 @@ private slots:
         f.state.setProtectionEnabled(true);
         f.platform.stacking->blending = false;
         f.controller.syncOverlays();
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(!overlay->isVisible());
         }
-        f.controller.ensureVisible(false);
+        f.controller.ensureVisible();
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(!overlay->isVisible());
         }
 
         f.platform.stacking->blending = true;
-        f.controller.ensureVisible(false);
+        f.controller.ensureVisible();
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(overlay->isVisible());
         }
         f.platform.stacking->blending = false;
-        f.controller.ensureVisible(false);
+        f.controller.ensureVisible();
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(!overlay->isVisible());
         }
@@ -420,7 +425,7 @@ private slots:
         f.controller.syncOverlays();
         FilterOverlayWindow *overlay = f.controller.overlayFor(f.screens.at(2));
         overlay->setGeometry(1, 2, 3, 4);
-        f.controller.updateOverlays(false);
+        f.controller.updateOverlays();
         QCOMPARE(overlay->geometry(), f.screens.at(2)->geometry());
     }
 };

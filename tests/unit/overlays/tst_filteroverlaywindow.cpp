@@ -154,12 +154,15 @@ private slots:
         QCOMPARE(overlay.targetScreen(), screen);
         QCOMPARE(overlay.geometry(), screen->geometry());
 
-        // A null screen is ignored rather than clearing the one the overlay covers.
+        // A null screen clears the target and changes nothing else; geometry refreshes then do nothing
+        // until a live screen is given again.
         overlay.setGeometry(5, 5, 10, 10);
         overlay.setTargetScreen(nullptr);
-        QCOMPARE(overlay.targetScreen(), screen);
+        QCOMPARE(overlay.targetScreen(), nullptr);
         QCOMPARE(overlay.geometry(), QRect(5, 5, 10, 10));
         overlay.refreshGeometry();
+        QCOMPARE(overlay.geometry(), QRect(5, 5, 10, 10));
+        overlay.setTargetScreen(screen);
         QCOMPARE(overlay.geometry(), screen->geometry());
     }
 

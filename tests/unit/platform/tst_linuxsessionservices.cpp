@@ -6,8 +6,11 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,7 +57,17 @@ public slots:
         return 42;
     }
     void UnInhibit(uint cookie) { m_log->add(QStringLiteral("UnInhibit %1").arg(cookie)); }
-    void Lock() { m_log->add(QStringLiteral("Lock")); }
+    void Lock()
+    {
+        if (holdLock) {
+            answer.acquire(); // a slow locker: answers only when the test says so
+        }
+        m_log->add(QStringLiteral("Lock"));
+    }
+
+public:
+    bool holdLock = false;
+    QSemaphore answer;
 
 private:
     CallLog *m_log;
@@ -221,11 +234,19 @@ private slots:
         QTRY_COMPARE(m_log.calls(), (QStringList{"Inhibit Glarewell: Break in progress", "UnInhibit 42"}));
     }
 
+    // Locking answers through its callback, and the request returns at once: a slow locker never holds up the
+    // caller (the break screen that has just ended).
     void locksThroughTheScreenSaver()
     {
         offer(true, true);
+        m_screenSaver->holdLock = true;
         LinuxWorkstationLock lock(clientBus("client-session"), clientBus("client-system"));
-        QVERIFY(lock.lock());
+        std::optional<bool> locked;
+        lock.lock([&locked](bool result) { locked = result; });
+        QVERIFY(!locked.has_value()); // returned before the locker answered
+        m_screenSaver->answer.release();
+        QTRY_VERIFY(locked.has_value());
+        QVERIFY(*locked);
         QCOMPARE(m_log.calls(), QStringList{"Lock"});
     }
 
@@ -233,8 +254,13 @@ private slots:
     {
         offer(false, true);
         LinuxWorkstationLock lock(clientBus("client-session"), clientBus("client-system"));
-        QVERIFY(lock.lock());
+        std::optional<bool> locked;
+        lock.lock([&locked](bool result) { locked = result; });
+        QTRY_VERIFY(locked.has_value());
+        QVERIFY(*locked);
         QCOMPARE(m_log.calls(), QStringList{"LockSession ''"});
+        lock.lock({}); // nobody asks for the answer
+        QTRY_COMPARE(m_log.calls().size(), 2);
     }
 
     void withoutServicesNothingHappens_data()
@@ -251,7 +277,10 @@ private slots:
         const QDBusConnection session = connected ? clientBus("client-session") : QDBusConnection("never-connected");
         const QDBusConnection system = connected ? clientBus("client-system") : QDBusConnection("never-connected");
         LinuxWorkstationLock lock(session, system);
-        QVERIFY(!lock.lock());
+        std::optional<bool> locked;
+        lock.lock([&locked](bool result) { locked = result; });
+        QTRY_VERIFY(locked.has_value());
+        QVERIFY(!*locked);
         LinuxKeepAwake keepAwake(session, system);
         keepAwake.inhibit(QStringLiteral("Break in progress"));
         QTest::qWait(50); // let both failing requests come back

@@ -187,6 +187,71 @@ private slots:
         QCOMPARE(reloaded.usageHistory().records(), state.usageHistory().records());
     }
 
+    // A stored history that does not parse is never destroyed: its complete records are recovered, and before
+    // the first save replaces the stored text, that text is kept aside next to the store with a log line that
+    // names the copy. Seen in use: a history whose last record was cut off, replaced at the next midnight by one
+    // that held only the new day.
+    void unreadableHistoryIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<UsageDayRecord>>("recovered");
+        const QByteArray complete = historyText({usageDay(QDate(2026, 3, 12), 90, 5, 40, 1, 1, 3)});
+        const QList<UsageDayRecord> first{usageDay(QDate(2026, 3, 12), 90, 5, 40, 1, 1, 3)};
+        QByteArray cut = complete;
+        cut.chop(1); // the closing bracket
+        QTest::newRow("last record cut off") << cut + ",{\"d\":\"2026-03-13\",\"s\":12" << first;
+        QTest::newRow("cut inside a text holding braces") << cut + ",{\"d\":\"}{2026" << first;
+        QTest::newRow("two complete records, then garbage")
+            << QByteArray("[{\"d\":\"2026-03-11\",\"s\":60},{\"d\":\"2026-03-12\",\"s\":{\"x\":\"]\"}},"
+                          "{\"d\":\"2026-03-12\",\"s\":120} x")
+            << QList<UsageDayRecord>{usageDay(QDate(2026, 3, 11), 1), usageDay(QDate(2026, 3, 12), 0),
+                                     usageDay(QDate(2026, 3, 12), 2)};
+        QTest::newRow("not JSON at all") << QByteArray("usage: lots") << QList<UsageDayRecord>{};
+        QTest::newRow("object at top") << QByteArray(R"({"d":"2026-03-01","s":60})") << QList<UsageDayRecord>{};
+    }
+    void unreadableHistoryIsKeptAside()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<UsageDayRecord>, recovered);
+        TempStore store;
+        seedStore({{"usageHistory", QString::fromUtf8(text)},
+                   {"usageBackfilled", true},
+                   {"usageDayKey", "2026-03-14"},
+                   {"todayScreenSeconds", 600},
+                   {"exerciseDayKey", "2026-03-14"}});
+        const QDir storeDir = QFileInfo(store.storeFile()).absoluteDir();
+        const auto backups = [&storeDir] {
+            return storeDir.entryList({QStringLiteral("*usageHistory*")}, QDir::Files);
+        };
+        ManualClock clock(QDateTime(kToday, QTime(23, 59, 50)));
+        AppState state(nullptr, &clock);
+        QCOMPARE(state.usageHistory().records(), recovered);
+        // Loading alone writes nothing.
+        QCOMPARE(state.settings().value(QStringLiteral("usageHistory")).toString(), QString::fromUtf8(text));
+        QVERIFY(backups().isEmpty());
+
+        // Midnight passes while the program runs: the day is archived and the history saved.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("usage history.*usageHistory.*")));
+        clock.setNow(QDateTime(kToday.addDays(1), QTime(0, 0, 20)));
+        state.recordActiveTick(30);
+        QList<UsageDayRecord> expected = recovered;
+        expected.append(usageDay(kToday, 10));
+        QCOMPARE(state.usageHistory().records(), expected);
+        AppState reloaded(nullptr, &clock);
+        QCOMPARE(reloaded.usageHistory().records(), expected);
+
+        const QStringList kept = backups();
+        QCOMPARE(kept.size(), 1);
+        QFile backup(storeDir.filePath(kept.first()));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), text);
+
+        // Later saves replace readable text and keep nothing more aside.
+        state.archiveCurrentDay();
+        reloaded.saveUsageHistory();
+        QCOMPARE(backups().size(), 1);
+    }
+
     // A day is archived after every older day: at the end normally, in date order after the clock went back.
     void archiveKeepsDateOrder()
     {

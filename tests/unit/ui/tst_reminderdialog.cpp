@@ -61,10 +61,23 @@ private:
                 return text == kPassword;
             };
         }
-        return std::make_unique<ReminderDialog>(QStringLiteral("Relax Eyes"), QStringLiteral("Rest now."), o.countdown,
-                                                o.fullScreen, nullptr, o.transparency, o.fade, o.lockAtEnd,
-                                                o.passwordRequired, o.snoozes, o.alert, o.music, o.wallpaper, check,
-                                                o.enforced, o.resumeAllowed, &m_platform.services(), &m_sound);
+        ReminderRequest request;
+        request.title = QStringLiteral("Relax Eyes");
+        request.message = QStringLiteral("Rest now.");
+        request.countdownSeconds = o.countdown;
+        request.fullScreen = o.fullScreen;
+        request.transparencyPercent = o.transparency;
+        request.fadeIn = o.fade;
+        request.lockAtEnd = o.lockAtEnd;
+        request.passwordRequired = o.passwordRequired;
+        request.snoozeLimit = o.snoozes;
+        request.alertSoundPath = o.alert;
+        request.musicPath = o.music;
+        request.wallpaperPath = o.wallpaper;
+        request.passwordCheck = check;
+        request.enforced = o.enforced;
+        request.resumeAllowed = o.resumeAllowed;
+        return std::make_unique<ReminderDialog>(request, &m_platform.services(), nullptr, &m_sound);
     }
 
     static QLabel *labelNamed(QWidget *dialog, const QString &objectName, int index = 0)
@@ -319,6 +332,53 @@ private slots:
         QVERIFY(!m_sound.musicPlaying);
         QVERIFY(m_platform.taskbar->visible);
         QVERIFY(!m_platform.keyboard->isGrabbed());
+    }
+
+    // Screen lockers grab the keyboard themselves and refuse while another client holds it: the break ends
+    // first (keyboard released, covers and prompts closed, taskbar back), then the session is locked.
+    void locksOnlyOnceTheBreakHasEnded()
+    {
+        Options o;
+        o.countdown = 1;
+        o.enforced = true;
+        o.lockAtEnd = true;
+        o.passwordRequired = true;
+        auto dialog = make(o);
+        dialog->show();
+        dialog->enforcementTick();
+        QVERIFY(m_platform.keyboard->isGrabbed());
+        struct AtLock {
+            bool grabbed = true;
+            bool taskbarVisible = false;
+            int covers = -1;
+            int blocking = -1;
+            bool dialogVisible = true;
+            bool promptOpen = true;
+        } atLock;
+        m_platform.lock->onLock = [&] {
+            atLock.grabbed = m_platform.keyboard->isGrabbed();
+            atLock.taskbarVisible = m_platform.taskbar->visible;
+            atLock.covers = static_cast<int>(dialog->covers().size());
+            atLock.blocking = ReminderDialog::blockingDialogCount();
+            atLock.dialogVisible = dialog->isVisible();
+            atLock.promptOpen =
+                QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != dialog.get();
+        };
+        dialog->countdownTick(); // shows 0:00
+        // The user is typing the password when the countdown runs out.
+        QTimer::singleShot(0, dialog.get(), [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != dialog.get());
+            dialog->countdownTick();
+        });
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QTRY_COMPARE(m_platform.lock->lockCalls, 1);
+        m_platform.lock->onLock = nullptr;
+        QVERIFY(!atLock.grabbed);
+        QVERIFY(atLock.taskbarVisible);
+        QCOMPARE(atLock.covers, 0);
+        QCOMPARE(atLock.blocking, 0);
+        QVERIFY(!atLock.dialogVisible);
+        QVERIFY(!atLock.promptOpen);
     }
 
     void earlyResumeNeitherLocksNorAlerts()

@@ -3,6 +3,7 @@
 #include "app/pages/ProtectPage.h"
 #include "state/AppState.h"
 #include "ui/widgets/GlassCard.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
@@ -14,24 +15,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace {
-
-void setChecked(QCheckBox *check, bool checked)
-{
-    const QSignalBlocker blocker(check);
-    check->setChecked(checked);
-}
-
-void setSliderValue(QSlider *slider, QLabel *valueLabel, int value)
-{
-    const QSignalBlocker blocker(slider);
-    slider->setValue(value);
-    valueLabel->setText(QString::number(slider->value()));
-}
-
-} // namespace
-
-FilterTab::FilterTab(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+FilterTab::FilterTab(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
 {
     QGridLayout *grid = ProtectPage::makeTabGrid(this);
     grid->addWidget(createFilterControlsCard(), 0, 0);
@@ -58,19 +43,11 @@ QWidget *FilterTab::createFilterControlsCard()
         QStringLiteral("These controls now drive a real desktop overlay, so the filter changes live on your screen."),
         QStringLiteral("MutedText"), true));
 
-    m_intensitySlider = addSliderRow(layout, QStringLiteral("Filter intensity"), m_intensityValue);
-    connect(m_intensitySlider, &QSlider::valueChanged, this, [this](int value) { m_state.setFilterIntensity(value); });
-    m_dimmingSlider = addSliderRow(layout, QStringLiteral("Screen dimming"), m_dimmingValue);
-    connect(m_dimmingSlider, &QSlider::valueChanged, this, [this](int value) { m_state.setDimmingStrength(value); });
-
-    m_breakReminderCheck = new QCheckBox(QStringLiteral("20-20-20 break reminders"));
-    connect(m_breakReminderCheck, &QCheckBox::toggled, this,
-            [this](bool checked) { m_state.setBreakReminderEnabled(checked); });
-    layout->addWidget(m_breakReminderCheck);
-    m_autoPauseCheck = new QCheckBox(QStringLiteral("Auto pause for full-screen apps"));
-    connect(m_autoPauseCheck, &QCheckBox::toggled, this,
-            [this](bool checked) { m_state.setAutoPauseEnabled(checked); });
-    layout->addWidget(m_autoPauseCheck);
+    m_intensitySlider =
+        addSliderRow(layout, QStringLiteral("Filter intensity"), Pref::filterIntensity, m_intensityValue);
+    m_dimmingSlider = addSliderRow(layout, QStringLiteral("Screen dimming"), Pref::dimmingStrength, m_dimmingValue);
+    m_breakReminderCheck = addCheck(layout, QStringLiteral("20-20-20 break reminders"), Pref::breakReminderEnabled);
+    m_autoPauseCheck = addCheck(layout, QStringLiteral("Auto pause for full-screen apps"), Pref::autoPauseEnabled);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -125,18 +102,11 @@ QWidget *FilterTab::createDisplayCard()
     layout->addWidget(
         makeLabel(QStringLiteral("How the filter is applied to the screen."), QStringLiteral("MutedText"), true));
 
-    m_smoothCheck = new QCheckBox(QStringLiteral("Enable smooth transitions"));
-    connect(m_smoothCheck, &QCheckBox::toggled, this,
-            [this](bool checked) { m_state.setSmoothTransitionEnabled(checked); });
-    m_wideColorCheck = new QCheckBox(QStringLiteral("Use wider colour temperature range (0K – 10000K)"));
-    connect(m_wideColorCheck, &QCheckBox::toggled, this,
-            [this](bool checked) { m_state.setWideColorRangeEnabled(checked); });
-    m_wideBrightnessCheck = new QCheckBox(QStringLiteral("Use wider brightness range (0 – 100)"));
-    connect(m_wideBrightnessCheck, &QCheckBox::toggled, this,
-            [this](bool checked) { m_state.setWideBrightnessRangeEnabled(checked); });
-    layout->addWidget(m_smoothCheck);
-    layout->addWidget(m_wideColorCheck);
-    layout->addWidget(m_wideBrightnessCheck);
+    m_smoothCheck = addCheck(layout, QStringLiteral("Enable smooth transitions"), Pref::smoothTransitionEnabled);
+    m_wideColorCheck = addCheck(layout, QStringLiteral("Use wider colour temperature range (0K – 10000K)"),
+                                Pref::wideColorRangeEnabled);
+    m_wideBrightnessCheck =
+        addCheck(layout, QStringLiteral("Use wider brightness range (0 – 100)"), Pref::wideBrightnessRangeEnabled);
     return card;
 }
 
@@ -155,7 +125,15 @@ QPushButton *FilterTab::createPaletteButton(const QString &name, const QColor &c
     return chip;
 }
 
-QSlider *FilterTab::addSliderRow(QBoxLayout *layout, const QString &label, QLabel *&valueLabel)
+QCheckBox *FilterTab::addCheck(QBoxLayout *layout, const QString &text, const Preference<bool> &preference)
+{
+    auto *check = new QCheckBox(text);
+    layout->addWidget(check);
+    return m_binder->check(check, preference);
+}
+
+QSlider *FilterTab::addSliderRow(QBoxLayout *layout, const QString &label, const Preference<int> &preference,
+                                 QLabel *&valueLabel)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
@@ -165,11 +143,8 @@ QSlider *FilterTab::addSliderRow(QBoxLayout *layout, const QString &label, QLabe
     layout->addLayout(row);
 
     auto *slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, 100);
-    QLabel *value = valueLabel;
-    connect(slider, &QSlider::valueChanged, value, [value](int v) { value->setText(QString::number(v)); });
     layout->addWidget(slider);
-    return slider;
+    return m_binder->slider(slider, preference, valueLabel);
 }
 
 void FilterTab::selectChip(QPushButton *chip)
@@ -182,13 +157,7 @@ void FilterTab::selectChip(QPushButton *chip)
 
 void FilterTab::refreshFromState()
 {
-    setSliderValue(m_intensitySlider, m_intensityValue, m_state.filterIntensity());
-    setSliderValue(m_dimmingSlider, m_dimmingValue, m_state.dimmingStrength());
-    setChecked(m_breakReminderCheck, m_state.breakReminderEnabled());
-    setChecked(m_autoPauseCheck, m_state.autoPauseEnabled());
-    setChecked(m_smoothCheck, m_state.smoothTransitionEnabled());
-    setChecked(m_wideColorCheck, m_state.wideColorRangeEnabled());
-    setChecked(m_wideBrightnessCheck, m_state.wideBrightnessRangeEnabled());
+    m_binder->refresh();
 
     // The chip of the colour in use is the checked one (the first, should two modes share a colour); a colour
     // outside the palette leaves every chip unchecked.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "state/Preference.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
 
 class AppState;
+class PreferenceBinder;
 class QBoxLayout;
 class QCheckBox;
 class QLabel;
@@ -12,7 +15,7 @@ class QPushButton;
 class QSlider;
 
 // The "Filter" tab of the Protect page: the filter's strength, the colour-mode palette and how the filter
-// is applied. Its controls only call AppState setters; operations of the main window are asked for through
+// is applied. Its controls are bound to their preferences; operations of the main window are asked for through
 // signals. refreshFromState() writes the settings back into the controls without calling any setter.
 class FilterTab : public QWidget {
     Q_OBJECT
@@ -46,10 +49,13 @@ private:
     QWidget *createModePaletteCard();
     QWidget *createDisplayCard();
     QPushButton *createPaletteButton(const QString &name, const QColor &colour);
-    QSlider *addSliderRow(QBoxLayout *layout, const QString &label, QLabel *&valueLabel);
+    QSlider *addSliderRow(QBoxLayout *layout, const QString &label, const Preference<int> &preference,
+                          QLabel *&valueLabel);
+    QCheckBox *addCheck(QBoxLayout *layout, const QString &text, const Preference<bool> &preference);
     void selectChip(QPushButton *chip);
 
     AppState &m_state;
+    PreferenceBinder *m_binder;
     QSlider *m_intensitySlider = nullptr;
     QSlider *m_dimmingSlider = nullptr;
     QLabel *m_intensityValue = nullptr;

@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 #include "ui/widgets/GlassCard.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
@@ -36,7 +37,8 @@ QHBoxLayout *labelledRow(QVBoxLayout *layout, const QString &label, QWidget *con
 
 } // namespace
 
-RemindersTab::RemindersTab(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+RemindersTab::RemindersTab(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
 {
     m_chooseFile = [this](const QString &title, const QString &filter) {
         return QFileDialog::getOpenFileName(this, title, QString(), filter);
@@ -58,68 +60,36 @@ RemindersTab::RemindersTab(AppState &state, QWidget *parent) : QWidget(parent), 
 
 void RemindersTab::refresh()
 {
-    for (const auto &refresher : std::as_const(m_refreshers)) {
-        refresher();
-    }
+    m_binder->refresh();
 }
 
-QCheckBox *RemindersTab::addCheck(QLayout *layout, const QString &text, bool (AppState::*getter)() const,
-                                  void (AppState::*setter)(const bool &))
+QCheckBox *RemindersTab::addCheck(QLayout *layout, const QString &text, const Preference<bool> &preference)
 {
     auto *check = new QCheckBox(text);
     layout->addWidget(check);
-    connect(check, &QCheckBox::toggled, this, [this, setter](bool on) { (m_state.*setter)(on); });
-    m_refreshers.append([this, check, getter] {
-        const QSignalBlocker blocker(check);
-        check->setChecked((m_state.*getter)());
-    });
-    return check;
+    return m_binder->check(check, preference);
 }
 
-QComboBox *RemindersTab::addChoice(QVBoxLayout *layout, const QString &label, const QStringList &texts,
-                                   const QVariantList &values, std::function<QVariant()> read,
-                                   std::function<void(const QVariant &)> write,
-                                   std::function<QString(const QVariant &)> describe)
+template <typename T>
+void RemindersTab::addChoice(QVBoxLayout *layout, const QString &label, const QStringList &texts,
+                             const QList<T> &values, const Preference<T> &preference,
+                             std::function<QString(const std::common_type_t<T> &)> describe)
 {
     auto *combo = new QComboBox;
-    for (int i = 0; i < texts.size(); ++i) {
-        combo->addItem(texts.at(i), values.at(i));
-    }
     labelledRow(layout, label, combo);
-    connect(combo, &QComboBox::activated, this, [combo, write](int index) { write(combo->itemData(index)); });
-    m_refreshers.append([combo, read, texts, describe] {
-        const QSignalBlocker blocker(combo);
-        const QVariant value = read();
-        int index = combo->findData(value);
-        if (index < 0) {
-            // A value set elsewhere (cloud, older version) that the list does not offer: show it as it is.
-            while (combo->count() > texts.size()) {
-                combo->removeItem(combo->count() - 1);
-            }
-            combo->addItem(describe ? describe(value) : value.toString(), value);
-            index = combo->count() - 1;
-        }
-        combo->setCurrentIndex(index);
-    });
-    return combo;
+    m_binder->choice(combo, preference, texts, values, std::move(describe));
 }
 
-void RemindersTab::addSpin(QVBoxLayout *layout, const QString &label, int minimum, int maximum, const QString &suffix,
-                           int (AppState::*getter)() const, void (AppState::*setter)(const int &))
+void RemindersTab::addSpin(QVBoxLayout *layout, const QString &label, const QString &suffix,
+                           const Preference<int> &preference, std::optional<IntRange> range)
 {
     auto *spin = new QSpinBox;
-    spin->setRange(minimum, maximum);
     spin->setSuffix(suffix);
     labelledRow(layout, label, spin);
-    connect(spin, &QSpinBox::valueChanged, this, [this, setter](int value) { (m_state.*setter)(value); });
-    m_refreshers.append([this, spin, getter] {
-        const QSignalBlocker blocker(spin);
-        spin->setValue((m_state.*getter)());
-    });
+    m_binder->spin(spin, preference, range);
 }
 
-void RemindersTab::addSlider(QVBoxLayout *layout, const QString &label, int minimum, int maximum,
-                             int (AppState::*getter)() const, void (AppState::*setter)(const int &))
+void RemindersTab::addSlider(QVBoxLayout *layout, const QString &label, const Preference<int> &preference)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -130,22 +100,13 @@ void RemindersTab::addSlider(QVBoxLayout *layout, const QString &label, int mini
     row->addWidget(value);
     layout->addLayout(row);
     auto *slider = new QSlider(Qt::Horizontal);
-    slider->setRange(minimum, maximum);
     slider->setAccessibleName(label);
     layout->addWidget(slider);
-    connect(slider, &QSlider::valueChanged, this, [this, setter, value](int v) {
-        value->setText(QStringLiteral("%1%").arg(v));
-        (m_state.*setter)(v);
-    });
-    m_refreshers.append([this, slider, value, getter] {
-        const QSignalBlocker blocker(slider);
-        slider->setValue((m_state.*getter)());
-        value->setText(QStringLiteral("%1%").arg(slider->value()));
-    });
+    m_binder->slider(slider, preference, value, QStringLiteral("%1%"));
 }
 
 void RemindersTab::addFileRow(QVBoxLayout *layout, const QString &label, const QString &filter,
-                              QString (AppState::*getter)() const, void (AppState::*setter)(const QString &))
+                              const Preference<QString> &preference)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
@@ -158,18 +119,11 @@ void RemindersTab::addFileRow(QVBoxLayout *layout, const QString &label, const Q
     row->addWidget(edit, 1);
     row->addWidget(select);
     layout->addLayout(row);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, setter] { (m_state.*setter)(edit->text()); });
-    connect(select, &QPushButton::clicked, this, [this, edit, setter, label, filter] {
+    m_binder->path(edit, preference);
+    connect(select, &QPushButton::clicked, this, [this, edit, label, filter] {
         const QString chosen = m_chooseFile(label, filter);
         if (!chosen.isEmpty()) {
-            edit->setText(chosen);
-            (m_state.*setter)(chosen);
-        }
-    });
-    m_refreshers.append([this, edit, getter] {
-        const QSignalBlocker blocker(edit);
-        if (edit->text() != (m_state.*getter)()) {
-            edit->setText((m_state.*getter)());
+            m_binder->pick(edit, chosen);
         }
     });
 }
@@ -187,66 +141,49 @@ QWidget *RemindersTab::buildRelaxCard()
          QStringLiteral("Optional extras: keep the screen awake, require a password to end a break early, play a "
                         "sound or music, and pick a break wallpaper.")}));
 
-    addCheck(layout, QStringLiteral("Enable reminder"), &AppState::relaxEyesReminderEnabled,
-             &AppState::setRelaxEyesReminderEnabled);
-    addChoice(
+    addCheck(layout, QStringLiteral("Enable reminder"), Pref::relaxEyesReminderEnabled);
+    addChoice<int>(
         layout, QStringLiteral("Interval"),
         {QStringLiteral("15 min"), QStringLiteral("30 min"), QStringLiteral("60 min"), QStringLiteral("90 min")},
-        {15, 30, 60, 90}, [this] { return QVariant(m_state.relaxIntervalMinutes()); },
-        [this](const QVariant &v) { m_state.setRelaxIntervalMinutes(v.toInt()); },
-        [](const QVariant &v) { return QStringLiteral("%1 min").arg(v.toInt()); });
-    addChoice(
-        layout, QStringLiteral("Duration"),
-        {QStringLiteral("1 min"), QStringLiteral("2 min"), QStringLiteral("5 min"), QStringLiteral("10 min"),
-         QStringLiteral("15 min"), QStringLiteral("30 min")},
-        {60, 120, 300, 600, 900, 1800}, [this] { return QVariant(m_state.relaxDurationSeconds()); },
-        [this](const QVariant &v) { m_state.setRelaxDurationSeconds(v.toInt()); },
-        [](const QVariant &v) {
-            const int seconds = v.toInt();
-            return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(seconds / 60) : QStringLiteral("%1 s").arg(seconds);
-        });
+        {15, 30, 60, 90}, Pref::relaxIntervalMinutes,
+        [](const int &minutes) { return QStringLiteral("%1 min").arg(minutes); });
+    addChoice(layout, QStringLiteral("Duration"),
+              {QStringLiteral("1 min"), QStringLiteral("2 min"), QStringLiteral("5 min"), QStringLiteral("10 min"),
+               QStringLiteral("15 min"), QStringLiteral("30 min")},
+              {60, 120, 300, 600, 900, 1800}, Pref::relaxDurationSeconds, [](const int &seconds) {
+                  return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(seconds / 60)
+                                           : QStringLiteral("%1 s").arg(seconds);
+              });
     layout->addWidget(makeLabel(QStringLiteral("A break covers every monitor and blocks Windows shortcuts until it "
                                                "ends. Use Notification mode to switch to a lightweight reminder "
                                                "instead."),
                                 QStringLiteral("MutedText"), true));
-    addCheck(layout, QStringLiteral("Keep screen awake"), &AppState::relaxKeepScreenOnEnabled,
-             &AppState::setRelaxKeepScreenOnEnabled);
-    addCheck(layout, QStringLiteral("Pomodoro technique mode"), &AppState::pomodoroEnabled,
-             &AppState::setPomodoroEnabled);
-    addSpin(layout, QStringLiteral("Every"), 1, 180, QStringLiteral(" min work"), &AppState::pomodoroWorkMinutes,
-            &AppState::setPomodoroWorkMinutes);
-    addSpin(layout, QStringLiteral("Rest"), 1, 60, QStringLiteral(" min"), &AppState::pomodoroRestMinutes,
-            &AppState::setPomodoroRestMinutes);
+    addCheck(layout, QStringLiteral("Keep screen awake"), Pref::relaxKeepScreenOnEnabled);
+    addCheck(layout, QStringLiteral("Pomodoro technique mode"), Pref::pomodoroEnabled);
+    addSpin(layout, QStringLiteral("Every"), QStringLiteral(" min work"), Pref::pomodoroWorkMinutes);
+    addSpin(layout, QStringLiteral("Rest"), QStringLiteral(" min"), Pref::pomodoroRestMinutes);
 
     layout->addWidget(makeLabel(QStringLiteral("Break screen"), QStringLiteral("SmallTitle")));
-    addSlider(layout, QStringLiteral("Transparency"), 0, 100, &AppState::relaxTransparencyPercent,
-              &AppState::setRelaxTransparencyPercent);
-    addCheck(layout, QStringLiteral("Fade in / fade out"), &AppState::relaxFadeEnabled, &AppState::setRelaxFadeEnabled);
-    addCheck(layout, QStringLiteral("Lock Windows at the end of the break"), &AppState::relaxLockAtEnd,
-             &AppState::setRelaxLockAtEnd);
-    addCheck(layout, QStringLiteral("Allow \"Resume Work\" button during a break"), &AppState::relaxAllowResumeEnabled,
-             &AppState::setRelaxAllowResumeEnabled);
-    addCheck(layout, QStringLiteral("Require password to skip"), &AppState::relaxPasswordEnabled,
-             &AppState::setRelaxPasswordEnabled);
+    addSlider(layout, QStringLiteral("Transparency"), Pref::relaxTransparencyPercent);
+    addCheck(layout, QStringLiteral("Fade in / fade out"), Pref::relaxFadeEnabled);
+    addCheck(layout, QStringLiteral("Lock Windows at the end of the break"), Pref::relaxLockAtEnd);
+    addCheck(layout, QStringLiteral("Allow \"Resume Work\" button during a break"), Pref::relaxAllowResumeEnabled);
+    addCheck(layout, QStringLiteral("Require password to skip"), Pref::relaxPasswordEnabled);
     auto *setPasswordButton = makeButton(QStringLiteral("Set password"), QStringLiteral("SecondaryAction"));
     connect(setPasswordButton, &QPushButton::clicked, this, &RemindersTab::setPassword);
     auto *passwordRow = new QHBoxLayout;
     passwordRow->addWidget(setPasswordButton);
     passwordRow->addStretch(1);
     layout->addLayout(passwordRow);
-    addSpin(layout, QStringLiteral("Snooze limit"), 0, 10, QStringLiteral(" times"), &AppState::relaxDelayLimit,
-            &AppState::setRelaxDelayLimit);
-    addSpin(layout, QStringLiteral("Pause when idle >"), 0, 120, QStringLiteral(" min (0 = off)"),
-            &AppState::relaxPauseOnIdleMinutes, &AppState::setRelaxPauseOnIdleMinutes);
+    addSpin(layout, QStringLiteral("Snooze limit"), QStringLiteral(" times"), Pref::relaxDelayLimit);
+    addSpin(layout, QStringLiteral("Pause when idle >"), QStringLiteral(" min (0 = off)"),
+            Pref::relaxPauseOnIdleMinutes);
     addFileRow(layout, QStringLiteral("Alert sound (WAV) at break end"),
-               QStringLiteral("WAV files (*.wav);;All files (*.*)"), &AppState::relaxAlertSoundPath,
-               &AppState::setRelaxAlertSoundPath);
+               QStringLiteral("WAV files (*.wav);;All files (*.*)"), Pref::relaxAlertSoundPath);
     addFileRow(layout, QStringLiteral("Music during break"),
-               QStringLiteral("Audio files (*.wav *.mp3 *.ogg *.flac);;All files (*.*)"), &AppState::relaxMusicPath,
-               &AppState::setRelaxMusicPath);
+               QStringLiteral("Audio files (*.wav *.mp3 *.ogg *.flac);;All files (*.*)"), Pref::relaxMusicPath);
     addFileRow(layout, QStringLiteral("Custom wallpaper"),
-               QStringLiteral("Image files (*.png *.jpg *.jpeg *.bmp);;All files (*.*)"), &AppState::relaxWallpaperPath,
-               &AppState::setRelaxWallpaperPath);
+               QStringLiteral("Image files (*.png *.jpg *.jpeg *.bmp);;All files (*.*)"), Pref::relaxWallpaperPath);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -272,15 +209,12 @@ QWidget *RemindersTab::buildNotificationsCard()
                         "simple notice, or none."),
          QStringLiteral("Turn on \"Random lock-screen wallpaper\" to show a different picture at each break."),
          QStringLiteral("Point \"Wallpaper folder\" at the folder that holds those pictures.")}));
-    addChoice(
-        layout, QStringLiteral("Notification mode:"),
-        {QStringLiteral("Full-screen blocking break"), QStringLiteral("Simplified rest notification"),
-         QStringLiteral("No rest notification")},
-        {QStringLiteral("professional"), QStringLiteral("simplified"), QStringLiteral("none")},
-        [this] { return QVariant(m_state.relaxNotificationMode()); },
-        [this](const QVariant &v) { m_state.setRelaxNotificationMode(v.toString()); });
-    addCheck(layout, QStringLiteral("Random lock-screen wallpaper"), &AppState::relaxRandomWallpaperEnabled,
-             &AppState::setRelaxRandomWallpaperEnabled);
+    addChoice<QString>(layout, QStringLiteral("Notification mode:"),
+                       {QStringLiteral("Full-screen blocking break"), QStringLiteral("Simplified rest notification"),
+                        QStringLiteral("No rest notification")},
+                       {QStringLiteral("professional"), QStringLiteral("simplified"), QStringLiteral("none")},
+                       Pref::relaxNotificationMode);
+    addCheck(layout, QStringLiteral("Random lock-screen wallpaper"), Pref::relaxRandomWallpaperEnabled);
 
     auto *folder = new QLineEdit;
     folder->setObjectName(QStringLiteral("FieldInput"));
@@ -289,19 +223,11 @@ QWidget *RemindersTab::buildNotificationsCard()
     auto *row = labelledRow(layout, QStringLiteral("Wallpaper folder:"), folder);
     row->setStretchFactor(folder, 1);
     row->addWidget(browse);
-    connect(folder, &QLineEdit::editingFinished, this,
-            [this, folder] { m_state.setRelaxWallpaperFolder(folder->text()); });
+    m_binder->path(folder, Pref::relaxWallpaperFolder);
     connect(browse, &QPushButton::clicked, this, [this, folder] {
         const QString chosen = m_chooseFolder(QStringLiteral("Select wallpaper folder"));
         if (!chosen.isEmpty()) {
-            folder->setText(chosen);
-            m_state.setRelaxWallpaperFolder(chosen);
-        }
-    });
-    m_refreshers.append([this, folder] {
-        const QSignalBlocker blocker(folder);
-        if (folder->text() != m_state.relaxWallpaperFolder()) {
-            folder->setText(m_state.relaxWallpaperFolder());
+            m_binder->pick(folder, chosen);
         }
     });
     layout->addStretch(1);
@@ -320,17 +246,14 @@ QWidget *RemindersTab::buildMiniWindowCard()
                         "countdown."),
          QStringLiteral("Turn on \"Automatically translucent\" so it fades into the background, or set a fixed "
                         "transparency.")}));
-    addCheck(layout, QStringLiteral("Show desktop mini floating window"), &AppState::miniFloatingWindowEnabled,
-             &AppState::setMiniFloatingWindowEnabled);
-    addChoice(
-        layout, QStringLiteral("Style:"), {QStringLiteral("Mini progress bar"), QStringLiteral("Mini window")},
-        {QStringLiteral("progress"), QStringLiteral("window")},
-        [this] { return QVariant(m_state.miniFloatingWindowStyle()); },
-        [this](const QVariant &v) { m_state.setMiniFloatingWindowStyle(v.toString()); });
-    addCheck(layout, QStringLiteral("Automatically translucent"), &AppState::miniFloatingAutoTranslucent,
-             &AppState::setMiniFloatingAutoTranslucent);
-    addSpin(layout, QStringLiteral("Transparency:"), 10, 100, QStringLiteral("%"),
-            &AppState::miniFloatingTransparencyPercent, &AppState::setMiniFloatingTransparencyPercent);
+    addCheck(layout, QStringLiteral("Show desktop mini floating window"), Pref::miniFloatingWindowEnabled);
+    addChoice<QString>(layout, QStringLiteral("Style:"),
+                       {QStringLiteral("Mini progress bar"), QStringLiteral("Mini window")},
+                       {QStringLiteral("progress"), QStringLiteral("window")}, Pref::miniFloatingWindowStyle);
+    addCheck(layout, QStringLiteral("Automatically translucent"), Pref::miniFloatingAutoTranslucent);
+    // The setting itself has no limit; the control offers the range the window can show.
+    addSpin(layout, QStringLiteral("Transparency:"), QStringLiteral("%"), Pref::miniFloatingTransparencyPercent,
+            IntRange{10, 100});
     layout->addStretch(1);
     return card;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "state/Preference.h"
+
 #include <QWidget>
 #include <functional>
 
-class AppState;
+class PreferenceBinder;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -11,8 +13,9 @@ class QLayout;
 class QVBoxLayout;
 
 // The "Reminders" tab of the Protect page: the relax-eyes reminder and its break screen, how breaks are
-// announced, and the desktop mini window. Every control calls an AppState setter; refresh() writes the
-// settings back with the controls' signals blocked. Rows are named (accessible name) after their label.
+// announced, and the desktop mini window. Every control is bound to its preference; refresh() writes the
+// settings back without touching a control the user is editing. Rows are named (accessible name) after their
+// label.
 class RemindersTab : public QWidget {
     Q_OBJECT
 
@@ -39,22 +42,19 @@ private:
     QWidget *buildNotificationsCard();
     QWidget *buildMiniWindowCard();
 
-    QCheckBox *addCheck(QLayout *layout, const QString &text, bool (AppState::*getter)() const,
-                        void (AppState::*setter)(const bool &));
-    QComboBox *addChoice(QVBoxLayout *layout, const QString &label, const QStringList &texts,
-                         const QVariantList &values, std::function<QVariant()> read,
-                         std::function<void(const QVariant &)> write,
-                         std::function<QString(const QVariant &)> describe = nullptr);
-    void addSpin(QVBoxLayout *layout, const QString &label, int minimum, int maximum, const QString &suffix,
-                 int (AppState::*getter)() const, void (AppState::*setter)(const int &));
-    void addSlider(QVBoxLayout *layout, const QString &label, int minimum, int maximum, int (AppState::*getter)() const,
-                   void (AppState::*setter)(const int &));
+    QCheckBox *addCheck(QLayout *layout, const QString &text, const Preference<bool> &preference);
+    template <typename T>
+    void addChoice(QVBoxLayout *layout, const QString &label, const QStringList &texts, const QList<T> &values,
+                   const Preference<T> &preference,
+                   std::function<QString(const std::common_type_t<T> &)> describe = nullptr);
+    void addSpin(QVBoxLayout *layout, const QString &label, const QString &suffix, const Preference<int> &preference,
+                 std::optional<IntRange> range = std::nullopt);
+    void addSlider(QVBoxLayout *layout, const QString &label, const Preference<int> &preference);
     void addFileRow(QVBoxLayout *layout, const QString &label, const QString &filter,
-                    QString (AppState::*getter)() const, void (AppState::*setter)(const QString &));
+                    const Preference<QString> &preference);
 
     AppState &m_state;
     FileChooser m_chooseFile;
     FolderChooser m_chooseFolder;
-    // One per control: writes the current setting into it (its signals are blocked meanwhile).
-    QList<std::function<void()>> m_refreshers;
+    PreferenceBinder *m_binder;
 };

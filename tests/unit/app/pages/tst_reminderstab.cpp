@@ -1,6 +1,9 @@
 #include "ModalResponder.h"
 #include "TempStore.h"
+#include "app/MainWindow.h"
+#include "app/pages/ProtectPage.h"
 #include "app/pages/protect/RemindersTab.h"
+#include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
 
@@ -12,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -280,6 +284,50 @@ private slots:
         QCOMPARE(named<QComboBox>(&f.tab, "Notification mode:")->currentText(), QStringLiteral("No rest notification"));
         QVERIFY(withText<QCheckBox>(&f.tab, "Lock Windows at the end of the break")->isChecked());
         QCOMPARE(f.state.relaxDurationSeconds(), 90);
+    }
+
+    // A usage tick (every 30 s of activity) refreshes the whole window: it never touches a path the user is
+    // typing, and the text reaches the setting when the edit is finished.
+    void typedPathSurvivesUsageTicks_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("alert") << "Alert sound (WAV) at break end"
+                               << "relaxAlertSoundPath";
+        QTest::newRow("music") << "Music during break"
+                               << "relaxMusicPath";
+        QTest::newRow("wallpaper") << "Custom wallpaper"
+                                   << "relaxWallpaperPath";
+        QTest::newRow("folder") << "Wallpaper folder:"
+                                << "relaxWallpaperFolder";
+    }
+    void typedPathSurvivesUsageTicks()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, key);
+        TempStore store;
+        ManualClock clock(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+        FakePlatform platform;
+        MainWindow window(platform.services(), &clock);
+        window.switchPage(1);
+        window.protectPage()->tabs()->setCurrentIndex(ProtectPage::RemindersTabIndex);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit *edit = named<QLineEdit>(window.protectPage(), label);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("/home/me/Mus"));
+        platform.idle->idle = 0;
+        window.trackUsage();
+        window.trackUsage();
+        QCOMPARE(edit->text(), QStringLiteral("/home/me/Mus"));
+        QCOMPARE(window.state().settings().value(key).toString(), QString());
+
+        QTest::keyClicks(edit, QStringLiteral("ic/rain.ogg"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(window.state().settings().value(key).toString(), QStringLiteral("/home/me/Music/rain.ogg"));
+        window.trackUsage();
+        QCOMPARE(edit->text(), QStringLiteral("/home/me/Music/rain.ogg"));
     }
 
     void buttonsPreviewAndReset()

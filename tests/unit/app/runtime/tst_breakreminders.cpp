@@ -1,7 +1,9 @@
 #include "ModalResponder.h"
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AutoPause.h"
 #include "app/runtime/BreakReminders.h"
+#include "app/runtime/RelaxInterval.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
@@ -24,12 +26,12 @@ struct Fixture {
     AppState state{nullptr, &clock};
     FakePlatform platform;
     QTimer relaxTimer;
-    BreakReminders reminders{state, platform.services(), &relaxTimer};
+    AutoPause autoPause;
+    BreakReminders reminders{state, platform.services(), autoPause, &relaxTimer};
     QList<ReminderRequest> shown;
     std::function<void()> whileOpen;
     int beeps = 0;
-    int applies = 0;
-    bool autoPaused = false;
+    int applies = 0; // requests to arm the timers again
 
     Fixture()
     {
@@ -40,9 +42,34 @@ struct Fixture {
             }
         });
         reminders.setBeep([this] { ++beeps; });
-        reminders.setRuntimeStateApplier([this] { ++applies; });
-        reminders.setAutoPausedCheck([this] { return autoPaused; });
+        QObject::connect(&reminders, &BreakReminders::rearmRequested, [this] { ++applies; });
         state.setProtectionEnabled(true);
+    }
+};
+
+// A scheduler with its timers and the break logic behind them, protection on and the idle pause at five
+// minutes, armed once; reminder windows are not shown.
+struct SchedulerFixture {
+    TempStore store;
+    ManualClock clock;
+    AppState state{nullptr, &clock};
+    FakePlatform platform;
+    AutoPause autoPause;
+    ReminderScheduler scheduler{state, platform.services(), autoPause};
+    QTimer *relax = scheduler.relaxTimer();
+
+    SchedulerFixture()
+    {
+        scheduler.handlers()->setDialogRunner([](const ReminderRequest &) {});
+        scheduler.handlers()->setBeep([] {});
+        state.setProtectionEnabled(true);
+        state.setRelaxPauseOnIdleMinutes(5);
+        scheduler.applyTimers();
+    }
+    void idleFor(qint64 ms)
+    {
+        platform.idle->idle = ms;
+        scheduler.handlers()->updateRelaxIdlePauseState();
     }
 };
 
@@ -240,23 +267,28 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("pomodoro");
         QTest::addColumn<bool>("preview");
+        QTest::addColumn<int>("relaxMinutes");
         QTest::addColumn<int>("interval"); // of the relax timer after the break
-        QTest::newRow("interval") << "professional" << false << false << 30 * kMinute;
-        QTest::newRow("pomodoro") << "professional" << true << false << 45 * kMinute;
-        QTest::newRow("simplified keeps the plain cycle") << "simplified" << false << false << 5 * kMinute;
-        QTest::newRow("simplified pomodoro") << "simplified" << true << false << 45 * kMinute;
-        QTest::newRow("preview never restarts") << "professional" << false << true << 5 * kMinute;
-        QTest::newRow("none does not restart") << "none" << false << false << 5 * kMinute;
+        QTest::newRow("interval") << "professional" << false << false << 30 << 30 * kMinute;
+        QTest::newRow("pomodoro") << "professional" << true << false << 30 << 45 * kMinute;
+        QTest::newRow("simplified keeps the plain cycle") << "simplified" << false << false << 30 << 5 * kMinute;
+        QTest::newRow("simplified pomodoro") << "simplified" << true << false << 30 << 45 * kMinute;
+        QTest::newRow("preview never restarts") << "professional" << false << true << 30 << 5 * kMinute;
+        QTest::newRow("none does not restart") << "none" << false << false << 30 << 5 * kMinute;
+        QTest::newRow("huge interval restarts capped")
+            << "professional" << false << false << 50000000 << 35791 * kMinute;
     }
     void breakRestartsTheCycle()
     {
         QFETCH(QString, mode);
         QFETCH(bool, pomodoro);
         QFETCH(bool, preview);
+        QFETCH(int, relaxMinutes);
         QFETCH(int, interval);
         Fixture f;
         f.state.setRelaxNotificationMode(mode);
         f.state.setPomodoroEnabled(pomodoro);
+        f.state.setRelaxIntervalMinutes(relaxMinutes);
         f.relaxTimer.start(5 * kMinute); // some cycle in progress
         f.reminders.setTrayIcon(nullptr);
         ModalResponder responder;
@@ -305,6 +337,7 @@ private slots:
         QTest::newRow("negative") << false << -4 << kMinute;
         QTest::newRow("thirty") << false << 30 << 30 * kMinute;
         QTest::newRow("pomodoro work") << true << 50 << 50 * kMinute;
+        QTest::newRow("huge interval") << false << 40000000 << 35791 * kMinute;
     }
     void relaxIntervalHasAFloor()
     {
@@ -318,7 +351,7 @@ private slots:
         } else {
             f.state.setRelaxIntervalMinutes(minutes);
         }
-        QCOMPARE(BreakReminders::relaxIntervalMs(f.state), expected);
+        QCOMPARE(RelaxInterval::milliseconds(f.state), expected);
     }
 
     void idlePauseFreezesAndResumesTheRemainder()
@@ -388,7 +421,7 @@ private slots:
         f.platform.idle->idle = 6 * kMinute;
         f.reminders.updateRelaxIdlePauseState();
         f.state.setProtectionEnabled(protection);
-        f.autoPaused = autoPaused;
+        f.autoPause.setPaused(autoPaused);
         f.state.setRelaxEyesReminderEnabled(relaxEnabled);
         f.platform.idle->idle = 0;
         f.reminders.updateRelaxIdlePauseState();
@@ -490,37 +523,87 @@ private slots:
 
     void armingKeepsIdlePauseAndResumedRest()
     {
-        TempStore store;
-        ManualClock clock;
-        AppState state(nullptr, &clock);
-        FakePlatform platform;
-        ReminderScheduler scheduler(state, platform.services());
-        scheduler.handlers()->setDialogRunner([](const ReminderRequest &) {});
-        scheduler.handlers()->setBeep([] {});
-        state.setProtectionEnabled(true);
-        state.setRelaxPauseOnIdleMinutes(5);
-        scheduler.applyTimers(false);
-        QTimer *relax = scheduler.relaxTimer();
+        SchedulerFixture f;
+        QTimer *relax = f.relax;
         QVERIFY(relax->isActive());
         QCOMPARE(relax->interval(), 30 * kMinute);
 
-        platform.idle->idle = 6 * kMinute;
-        scheduler.updateRelaxIdlePauseState();
+        f.idleFor(6 * kMinute);
         QVERIFY(!relax->isActive());
-        scheduler.applyTimers(false); // any settings change while the user is away
+        f.scheduler.applyTimers(); // any settings change while the user is away
         QVERIFY(!relax->isActive());
 
-        platform.idle->idle = 0;
-        scheduler.updateRelaxIdlePauseState();
+        f.idleFor(0);
         QVERIFY(relax->isActive());
         const int rest = relax->interval();
         QVERIFY(rest < 31 * kMinute);
-        scheduler.applyTimers(false);
+        f.scheduler.applyTimers();
         QCOMPARE(relax->interval(), rest); // the rest of the cycle survives re-arming
 
-        state.setRelaxIntervalMinutes(60); // a real change of the cycle still takes effect
-        scheduler.handlers()->showRelaxReminder();
+        f.state.setRelaxIntervalMinutes(60); // a real change of the cycle still takes effect
+        f.scheduler.handlers()->showRelaxReminder();
         QCOMPARE(relax->interval(), 60 * kMinute);
+    }
+
+    // The rest of an idle-paused cycle lasts only as long as that cycle: stopping the timer (protection or the
+    // reminder off) or changing the interval ends it, and the next arming uses the interval the settings ask for.
+    void resumedRestEndsWithItsCycle_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("protection off and on") << "protection";
+        QTest::newRow("reminder off and on") << "reminder";
+        QTest::newRow("interval changed") << "interval";
+    }
+    void resumedRestEndsWithItsCycle()
+    {
+        QFETCH(QString, change);
+        SchedulerFixture f;
+        QTimer *relax = f.relax;
+        QTest::qWait(20); // some of the cycle has passed
+        f.idleFor(6 * kMinute);
+        f.idleFor(0);
+        QVERIFY(relax->isActive());
+        QVERIFY(relax->interval() < 30 * kMinute); // the rest of the cycle
+
+        if (change == QLatin1String("protection")) {
+            f.state.setProtectionEnabled(false);
+            f.scheduler.applyTimers();
+            f.state.setProtectionEnabled(true);
+            f.scheduler.applyTimers();
+        } else if (change == QLatin1String("reminder")) {
+            f.state.setRelaxEyesReminderEnabled(false);
+            f.scheduler.applyTimers();
+            f.state.setRelaxEyesReminderEnabled(true);
+            f.scheduler.applyTimers();
+        }
+        QVERIFY(relax->isActive());
+        f.state.setRelaxIntervalMinutes(60);
+        f.scheduler.applyTimers();
+        QCOMPARE(relax->interval(), 60 * kMinute);
+        QVERIFY(relax->remainingTime() > 59 * kMinute);
+    }
+
+    // Switching the idle pause off while it holds the relax timer re-arms the timer with the change itself, not
+    // at the next usage tick.
+    void idlePauseOffRearmsWithTheChange()
+    {
+        TempStore store;
+        ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::LocalTime));
+        FakePlatform platform;
+        MainWindow window(platform.services(), &clock);
+        AppState &state = window.state();
+        state.setProtectionEnabled(true);
+        state.setRelaxPauseOnIdleMinutes(5);
+        QTimer *relax = window.reminders()->relaxTimer();
+        QVERIFY(relax->isActive());
+        platform.idle->idle = 6 * kMinute;
+        window.updateRelaxIdlePauseState();
+        QVERIFY(!relax->isActive());
+
+        state.setRelaxPauseOnIdleMinutes(0);
+        QVERIFY(relax->isActive());
+        QCOMPARE(relax->interval(), 30 * kMinute);
+        QVERIFY(!window.reminders()->handlers()->relaxIdlePaused());
     }
 
     void mainWindowDelegatesToTheHandlers()
