@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, expected);
         {
             AppState seed;
-            (seed.*HotkeyActions::action(action)->setCombination)(combination);
+            (seed.*HotkeyActions::action(action)->combination.set)(combination);
         }
         auto platform = createPlatformServices();
         MainWindow window(*platform);

@@ -19,25 +19,19 @@ const QList<HotkeyActions::Action> &HotkeyActions::actions()
 {
     static const QList<Action> table = {
         {1, QStringLiteral("increaseBrightness"), QStringLiteral("Increase brightness"),
-         &AppState::hotkeyIncreaseBrightness, &AppState::setHotkeyIncreaseBrightness},
+         Pref::hotkeyIncreaseBrightness},
         {2, QStringLiteral("decreaseBrightness"), QStringLiteral("Decrease brightness"),
-         &AppState::hotkeyDecreaseBrightness, &AppState::setHotkeyDecreaseBrightness},
+         Pref::hotkeyDecreaseBrightness},
         {3, QStringLiteral("increaseColorTemp"), QStringLiteral("Increase colour temperature"),
-         &AppState::hotkeyIncreaseColorTemp, &AppState::setHotkeyIncreaseColorTemp},
+         Pref::hotkeyIncreaseColorTemp},
         {4, QStringLiteral("decreaseColorTemp"), QStringLiteral("Decrease colour temperature"),
-         &AppState::hotkeyDecreaseColorTemp, &AppState::setHotkeyDecreaseColorTemp},
-        {5, QStringLiteral("toggleProtection"), QStringLiteral("Toggle protection"), &AppState::hotkeyToggleProtection,
-         &AppState::setHotkeyToggleProtection},
-        {6, QStringLiteral("toggleFocus"), QStringLiteral("Toggle focus mode"), &AppState::hotkeyToggleFocus,
-         &AppState::setHotkeyToggleFocus},
-        {7, QStringLiteral("magicDarkMode"), QStringLiteral("Dark mode hotkey"), &AppState::magicDarkModeHotkey,
-         &AppState::setMagicDarkModeHotkey},
-        {8, QStringLiteral("magicGrayMode"), QStringLiteral("Gray mode hotkey"), &AppState::magicGrayModeHotkey,
-         &AppState::setMagicGrayModeHotkey},
-        {9, QStringLiteral("focusRead"), QStringLiteral("Focus Read"), &AppState::hotkeyFocusRead,
-         &AppState::setHotkeyFocusRead},
-        {10, QStringLiteral("focusBlur"), QStringLiteral("Focus Blur"), &AppState::hotkeyFocusBlur,
-         &AppState::setHotkeyFocusBlur},
+         Pref::hotkeyDecreaseColorTemp},
+        {5, QStringLiteral("toggleProtection"), QStringLiteral("Toggle protection"), Pref::hotkeyToggleProtection},
+        {6, QStringLiteral("toggleFocus"), QStringLiteral("Toggle focus mode"), Pref::hotkeyToggleFocus},
+        {7, QStringLiteral("magicDarkMode"), QStringLiteral("Dark mode hotkey"), Pref::magicDarkModeHotkey},
+        {8, QStringLiteral("magicGrayMode"), QStringLiteral("Gray mode hotkey"), Pref::magicGrayModeHotkey},
+        {9, QStringLiteral("focusRead"), QStringLiteral("Focus Read"), Pref::hotkeyFocusRead},
+        {10, QStringLiteral("focusBlur"), QStringLiteral("Focus Blur"), Pref::hotkeyFocusBlur},
     };
     return table;
 }
@@ -63,7 +57,7 @@ void HotkeyActions::registerHotkeys()
     QHash<int, QString> wanted;
     if (!m_suspended) {
         for (const Action &entry : actions()) {
-            const QString combination = (m_state.*entry.combination)();
+            const QString combination = (m_state.*entry.combination.get)();
             Qt::Key key = Qt::Key_unknown;
             Qt::KeyboardModifiers modifiers;
             KeySequenceText::parse(combination, key, modifiers);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Preference.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -18,9 +20,8 @@ public:
     struct Action {
         int id;
         QString name;
-        QString label; // the field's label on the Protect page
-        QString (AppState::*combination)() const;
-        void (AppState::*setCombination)(const QString &);
+        QString label;                   // the field's label on the Protect page
+        Preference<QString> combination; // where its combination is kept
     };
     // The actions in registration order.
     static const QList<Action> &actions();

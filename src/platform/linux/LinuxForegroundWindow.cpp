@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxForegroundWindow.h"
 
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/XcbSupport.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ LinuxForegroundWindow::LinuxForegroundWindow(QObject *parent) : ForegroundWindow
     m_notify.setInterval(kCoalesceMs);
     connect(&m_notify, &QTimer::timeout, this, &ForegroundWindowSource::changed);
 
-    xcb_connection_t *c = Xcb::connection();
+    xcb_connection_t *c = X11Connection::connection();
     const xcb_window_t root = Xcb::rootWindow();
     if (!c || !root) {
         return;
@@ -127,7 +128,7 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::foregroundWindow() const
 
 std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
 {
-    xcb_connection_t *c = Xcb::connection();
+    xcb_connection_t *c = X11Connection::connection();
     const xcb_window_t root = Xcb::rootWindow();
     if (!c || !root) {
         return std::nullopt;
@@ -222,7 +223,7 @@ bool LinuxForegroundWindow::watch(quint32 window) const
         return true;
     }
     unwatch();
-    xcb_connection_t *c = Xcb::connection();
+    xcb_connection_t *c = X11Connection::connection();
     xcb_get_window_attributes_reply_t *attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
     // A mask of this connection on the window means another part of this process listens to it; leave it be.
@@ -246,7 +247,7 @@ void LinuxForegroundWindow::unwatch() const
     if (!m_watched) {
         return;
     }
-    if (xcb_connection_t *c = Xcb::connection()) {
+    if (xcb_connection_t *c = X11Connection::connection()) {
         // The window may be gone by now; the error of a checked request is dropped instead of reported.
         const quint32 none = 0;
         xcb_discard_reply(c, xcb_change_window_attributes_checked(c, m_watched, XCB_CW_EVENT_MASK, &none).sequence);

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxGlobalHotkeys.h"
 
 #include "platform/KeySequenceText.h"
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/XcbSupport.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ quint32 keysymForCharacter(char32_t character)
 
 LinuxGlobalHotkeys::LinuxGlobalHotkeys(QObject *parent) : GlobalHotkeys(parent)
 {
-    m_available = Xcb::connection() && Xcb::rootWindow();
+    m_available = X11Connection::connection() && Xcb::rootWindow();
     if (m_available) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -75,7 +76,7 @@ bool LinuxGlobalHotkeys::loadKeyboard()
     if (m_keyboard.loaded) {
         return true;
     }
-    xcb_connection_t *c = Xcb::connection();
+    xcb_connection_t *c = X11Connection::connection();
     if (!c) {
         return false;
     }
@@ -206,7 +207,7 @@ bool LinuxGlobalHotkeys::registerHotkey(int id, const QString &combination)
 
 bool LinuxGlobalHotkeys::grab(const Grab &wanted)
 {
-    xcb_connection_t *c = Xcb::connection();
+    xcb_connection_t *c = X11Connection::connection();
     const xcb_window_t root = Xcb::rootWindow();
     // owner_events off: the press is reported to us even while one of our own windows has the focus.
     QList<xcb_void_cookie_t> cookies;
@@ -230,7 +231,7 @@ bool LinuxGlobalHotkeys::grab(const Grab &wanted)
 
 void LinuxGlobalHotkeys::ungrab(const Grab &held)
 {
-    xcb_connection_t *c = Xcb::connection();
+    xcb_connection_t *c = X11Connection::connection();
     if (!c) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/linux/XcbSupport.h"
 
-#include <QGuiApplication>
+#include "platform/linux/X11Connection.h"
+
 #include <QHash>
 
 #include <cstdlib>
@@ -8,18 +9,9 @@
 
 namespace Xcb {
 
-xcb_connection_t *connection()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t rootWindow()
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = X11Connection::connection();
     if (!c) {
         return 0;
     }
@@ -37,7 +29,7 @@ xcb_atom_t atom(const char *name)
     if (found != cache.constEnd()) {
         return found.value();
     }
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = X11Connection::connection();
     if (!c) {
         return XCB_ATOM_NONE;
     }
@@ -54,7 +46,7 @@ xcb_atom_t atom(const char *name)
 PropertyRequest::PropertyRequest(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, quint32 maxLongs)
     : m_type(type)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = X11Connection::connection();
     if (c && window && property != XCB_ATOM_NONE) {
         m_cookie = xcb_get_property(c, 0, window, property, type, 0, maxLongs);
         m_pending = true;
@@ -64,7 +56,7 @@ PropertyRequest::PropertyRequest(xcb_window_t window, xcb_atom_t property, xcb_a
 PropertyRequest::~PropertyRequest()
 {
     if (m_pending) {
-        if (xcb_connection_t *c = connection()) {
+        if (xcb_connection_t *c = X11Connection::connection()) {
             xcb_discard_reply(c, m_cookie.sequence);
         }
     }
@@ -76,7 +68,7 @@ bool PropertyRequest::take(quint8 format)
         return m_count > 0;
     }
     m_pending = false;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = X11Connection::connection();
     if (!c) {
         return false;
     }

@@ -5,12 +5,10 @@
 
 #include <xcb/xcb.h>
 
-// Small helpers over Qt's own xcb connection. Every request goes out at once and its reply is collected later,
-// so a query of several properties costs one round trip to the server.
+// Small helpers for requests over Qt's own connection (X11Connection::connection()). Every request goes out at
+// once and its reply is collected later, so a query of several properties costs one round trip to the server.
 namespace Xcb {
 
-// Qt's connection when the program runs on X11, else null.
-xcb_connection_t *connection();
 // The root window of the default screen (0 without a connection).
 xcb_window_t rootWindow();
 // The atom of a name, looked up once per process.

@@ -1,5 +1,7 @@
 #include "ui/widgets/PreferenceBinder.h"
 
+#include "ui/widgets/HotkeyEdit.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +162,28 @@ void PreferenceBinder::pick(QLineEdit *edit, const QString &chosen)
         edit->setText(chosen);
         commit(chosen);
     }
+}
+
+HotkeyEdit *PreferenceBinder::hotkey(HotkeyEdit *field, const Preference<QString> &preference,
+                                     std::function<void()> afterChange)
+{
+    const auto set = preference.set;
+    const auto get = preference.get;
+    field->setChangeCallback([this, set, afterChange](const QString &text) {
+        (m_state.*set)(text);
+        if (afterChange) {
+            afterChange();
+        }
+    });
+    // A field that has the focus is listening for keys, so a refresh leaves it alone until it lets go.
+    add(field, [this, field, get] {
+        const QString stored = (m_state.*get)();
+        if (field->text() != stored) {
+            const QSignalBlocker blocker(field);
+            field->setText(stored);
+        }
+    });
+    return field;
 }
 
 QComboBox *PreferenceBinder::bindChoice(QComboBox *combo, const QStringList &texts, const QVariantList &values,

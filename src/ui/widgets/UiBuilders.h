@@ -4,6 +4,7 @@
 #include <QString>
 
 class GlassCard;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -18,6 +19,9 @@ QVBoxLayout *makeCardLayout(int spacing = 12);
 // A push button styled by the given style name ("PrimaryAction", "SecondaryAction", ...).
 QPushButton *makeButton(const QString &text, const QString &objectName);
 QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap = false);
+// A "MutedText" label and its control side by side, added to the layout; the control is named after the label
+// (accessible name).
+QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control);
 QWidget *makeSectionHeader(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 // A scroll area without a frame that resizes the page inside it.

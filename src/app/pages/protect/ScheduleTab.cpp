@@ -1,48 +1,29 @@
 #include "app/pages/protect/ScheduleTab.h"
 
 #include "app/pages/ProtectPage.h"
-#include "state/AppState.h"
+#include "state/Preference.h"
 #include "ui/widgets/GlassCard.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-void addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
-    row->addStretch(1);
-    row->addWidget(control);
-    control->setAccessibleName(label);
-    layout->addLayout(row);
-}
-
-} // namespace
-
-ScheduleTab::ScheduleTab(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+ScheduleTab::ScheduleTab(AppState &state, QWidget *parent)
+    : QWidget(parent), m_binder(new PreferenceBinder(state, this))
 {
     QGridLayout *grid = ProtectPage::makeTabGrid(this);
     grid->addWidget(buildDayNightCard(), 0, 0);
     // (0, 1) holds the "Auto Dark" card of the desktop theme schedule.
     grid->setRowStretch(1, 1);
-    refresh();
 }
 
 void ScheduleTab::refresh()
 {
-    for (const auto &refresher : std::as_const(m_refreshers)) {
-        refresher();
-    }
+    m_binder->refresh();
 }
 
 QWidget *ScheduleTab::buildDayNightCard()
@@ -59,56 +40,27 @@ QWidget *ScheduleTab::buildDayNightCard()
                         "by hand.")}));
 
     auto *enabled = new QCheckBox(title);
-    enabled->setAccessibleName(title);
     layout->addWidget(enabled);
-    connect(enabled, &QCheckBox::toggled, this, [this](bool on) { m_state.setAutoDayNightEnabled(on); });
-    m_refreshers.append([this, enabled] {
-        const QSignalBlocker blocker(enabled);
-        enabled->setChecked(m_state.autoDayNightEnabled());
-    });
+    m_binder->check(enabled, Pref::autoDayNightEnabled);
 
-    addTimeRow(layout, QStringLiteral("Day starts at:"), &AppState::dayStartTime, &AppState::setDayStartTime);
-    addTimeRow(layout, QStringLiteral("Night starts at:"), &AppState::nightStartTime, &AppState::setNightStartTime);
-    addPercentSpin(layout, QStringLiteral("Day tint:"), &AppState::dayFilterIntensity,
-                   &AppState::setDayFilterIntensity);
-    addPercentSpin(layout, QStringLiteral("Day dim:"), &AppState::dayDimmingStrength, &AppState::setDayDimmingStrength);
-    addPercentSpin(layout, QStringLiteral("Night tint:"), &AppState::nightFilterIntensity,
-                   &AppState::setNightFilterIntensity);
-    addPercentSpin(layout, QStringLiteral("Night dim:"), &AppState::nightDimmingStrength,
-                   &AppState::setNightDimmingStrength);
+    const auto addTime = [this, layout](const QString &label, const Preference<QTime> &preference) {
+        auto *edit = new QTimeEdit;
+        edit->setDisplayFormat(QStringLiteral("hh:mm"));
+        addLabelledRow(layout, label, edit);
+        m_binder->time(edit, preference);
+    };
+    addTime(QStringLiteral("Day starts at:"), Pref::dayStartTime);
+    addTime(QStringLiteral("Night starts at:"), Pref::nightStartTime);
+
+    const auto addPercent = [this, layout](const QString &label, const Preference<int> &preference) {
+        auto *spin = new QSpinBox;
+        addLabelledRow(layout, label, spin);
+        m_binder->spin(spin, preference, IntRange{0, 100});
+    };
+    addPercent(QStringLiteral("Day tint:"), Pref::dayFilterIntensity);
+    addPercent(QStringLiteral("Day dim:"), Pref::dayDimmingStrength);
+    addPercent(QStringLiteral("Night tint:"), Pref::nightFilterIntensity);
+    addPercent(QStringLiteral("Night dim:"), Pref::nightDimmingStrength);
     layout->addStretch(1);
     return card;
-}
-
-void ScheduleTab::addTimeRow(QVBoxLayout *layout, const QString &label, QTime (AppState::*getter)() const,
-                             void (AppState::*setter)(const QTime &))
-{
-    auto *edit = new QTimeEdit;
-    edit->setDisplayFormat(QStringLiteral("hh:mm"));
-    addLabelledRow(layout, label, edit);
-    connect(edit, &QTimeEdit::timeChanged, this, [this, setter](const QTime &time) { (m_state.*setter)(time); });
-    m_refreshers.append([this, edit, getter] {
-        // An equal time is left alone, so a field being typed in keeps its cursor and section.
-        const QTime stored = (m_state.*getter)();
-        if (edit->time() != stored) {
-            const QSignalBlocker blocker(edit);
-            edit->setTime(stored);
-        }
-    });
-}
-
-void ScheduleTab::addPercentSpin(QVBoxLayout *layout, const QString &label, int (AppState::*getter)() const,
-                                 void (AppState::*setter)(const int &))
-{
-    auto *spin = new QSpinBox;
-    spin->setRange(0, 100);
-    addLabelledRow(layout, label, spin);
-    connect(spin, &QSpinBox::valueChanged, this, [this, setter](int value) { (m_state.*setter)(value); });
-    m_refreshers.append([this, spin, getter] {
-        const int stored = (m_state.*getter)();
-        if (spin->value() != stored) {
-            const QSignalBlocker blocker(spin);
-            spin->setValue(stored);
-        }
-    });
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
-#include <functional>
 
 class AppState;
-class QVBoxLayout;
+class PreferenceBinder;
 
 // The "Schedule" tab of the Protect page: the filter's day and night values and when each applies. Every
-// control calls an AppState setter; refresh() writes the settings back without calling any. Controls are
-// named (accessible name) after their label.
+// control is bound to its preference; refresh() writes the settings back without calling any setter.
+// Controls are named (accessible name) after their label.
 class ScheduleTab : public QWidget {
     Q_OBJECT
 
@@ -20,11 +18,6 @@ public:
 
 private:
     QWidget *buildDayNightCard();
-    void addTimeRow(QVBoxLayout *layout, const QString &label, QTime (AppState::*getter)() const,
-                    void (AppState::*setter)(const QTime &));
-    void addPercentSpin(QVBoxLayout *layout, const QString &label, int (AppState::*getter)() const,
-                        void (AppState::*setter)(const int &));
 
-    AppState &m_state;
-    QList<std::function<void()>> m_refreshers;
+    PreferenceBinder *m_binder;
 };

@@ -2,9 +2,10 @@
 
 #include "app/pages/ProtectPage.h"
 #include "app/runtime/HotkeyActions.h"
-#include "state/AppState.h"
+#include "state/Preference.h"
 #include "ui/widgets/GlassCard.h"
 #include "ui/widgets/HotkeyEdit.h"
+#include "ui/widgets/PreferenceBinder.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
@@ -12,25 +13,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QCheckBox *addCheck(QVBoxLayout *layout, const QString &text)
-{
-    auto *check = new QCheckBox(text);
-    check->setAccessibleName(text);
-    layout->addWidget(check);
-    return check;
-}
-
-} // namespace
-
-WindowsShortcutsTab::WindowsShortcutsTab(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+WindowsShortcutsTab::WindowsShortcutsTab(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
 {
     m_prompt = [this](const QString &title, const QString &label) -> std::optional<QString> {
         bool ok = false;
@@ -42,14 +30,12 @@ WindowsShortcutsTab::WindowsShortcutsTab(AppState &state, QWidget *parent) : QWi
     grid->addWidget(buildHotkeysCard(), 0, 1);
     grid->addWidget(buildRulesCard(), 1, 0, 1, 2);
     grid->setRowStretch(2, 1);
-    refresh();
+    refreshRules();
 }
 
 void WindowsShortcutsTab::refresh()
 {
-    for (const auto &refresher : std::as_const(m_refreshers)) {
-        refresher();
-    }
+    m_binder->refresh();
     refreshRules();
 }
 
@@ -110,32 +96,13 @@ void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actio
     if (!action) {
         return;
     }
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(makeLabel(action->label, QStringLiteral("MutedText")));
-    row->addStretch(1);
     auto *field = new HotkeyEdit;
     field->setObjectName(QStringLiteral("FieldInput"));
-    field->setAccessibleName(action->label);
     field->setMinimumWidth(240);
-    row->addWidget(field);
-    layout->addLayout(row);
+    addLabelledRow(layout, action->label, field);
     m_hotkeyFields.append(field);
-
-    const auto setter = action->setCombination;
-    field->setChangeCallback([this, setter](const QString &text) {
-        (m_state.*setter)(text);
-        emit hotkeysEdited();
-    });
+    m_binder->hotkey(field, action->combination, [this] { emit hotkeysEdited(); });
     connect(field, &HotkeyEdit::listeningChanged, this, &WindowsShortcutsTab::hotkeyCaptureChanged);
-    const auto getter = action->combination;
-    m_refreshers.append([this, field, getter] {
-        const QString stored = (m_state.*getter)();
-        if (field->text() != stored) {
-            const QSignalBlocker blocker(field);
-            field->setText(stored);
-        }
-    });
 }
 
 QWidget *WindowsShortcutsTab::buildRulesCard()
@@ -150,16 +117,12 @@ QWidget *WindowsShortcutsTab::buildRulesCard()
          QStringLiteral("Add a rule to match a program by its .exe name (for example notepad.exe) and pick the mode "
                         "to use for it.")}));
 
-    QCheckBox *fullScreen = addCheck(layout, QStringLiteral("Do not disturb when a full-screen app is active"));
-    connect(fullScreen, &QCheckBox::toggled, this, [this](bool on) { m_state.setFullScreenAutoPauseEnabled(on); });
-    QCheckBox *rules = addCheck(layout, QStringLiteral("Enable custom rules (pause or switch mode per program)"));
-    connect(rules, &QCheckBox::toggled, this, [this](bool on) { m_state.setAppRulesEnabled(on); });
-    m_refreshers.append([this, fullScreen, rules] {
-        const QSignalBlocker fullScreenBlocker(fullScreen);
-        fullScreen->setChecked(m_state.fullScreenAutoPauseEnabled());
-        const QSignalBlocker rulesBlocker(rules);
-        rules->setChecked(m_state.appRulesEnabled());
-    });
+    auto *fullScreen = new QCheckBox(QStringLiteral("Do not disturb when a full-screen app is active"));
+    layout->addWidget(fullScreen);
+    m_binder->check(fullScreen, Pref::fullScreenAutoPauseEnabled);
+    auto *rules = new QCheckBox(QStringLiteral("Enable custom rules (pause or switch mode per program)"));
+    layout->addWidget(rules);
+    m_binder->check(rules, Pref::appRulesEnabled);
 
     m_rules = new QTableWidget(0, 2);
     m_rules->setAccessibleName(QStringLiteral("Application rules"));

@@ -7,12 +7,13 @@
 
 class AppState;
 class HotkeyEdit;
+class PreferenceBinder;
 class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
 
 // The "Windows & Shortcuts" tab of the Protect page: the system-wide shortcuts and the per-program rules of
-// the filter. Every control calls an AppState setter; refresh() writes the settings back without calling any.
+// the filter. Every control is bound to its preference; refresh() writes the settings back without calling any.
 // Controls are named (accessible name) after their label.
 class WindowsShortcutsTab : public QWidget {
     Q_OBJECT
@@ -49,8 +50,8 @@ private:
     void refreshRules();
 
     AppState &m_state;
+    PreferenceBinder *m_binder;
     TextPrompt m_prompt;
     QTableWidget *m_rules = nullptr;
     QList<HotkeyEdit *> m_hotkeyFields;
-    QList<std::function<void()>> m_refreshers;
 };

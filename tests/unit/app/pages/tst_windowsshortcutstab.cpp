@@ -53,7 +53,7 @@ private slots:
             const QString combination = QStringLiteral("Ctrl+F%1").arg(action.id);
             QKeyEvent press(QEvent::KeyPress, Qt::Key_F1 + action.id - 1, Qt::ControlModifier);
             QApplication::sendEvent(field, &press);
-            QCOMPARE((f.state.*action.combination)(), combination);
+            QCOMPARE((f.state.*action.combination.get)(), combination);
             QCOMPARE(edited.count(), ++count);
         }
         QCOMPARE(f.tab.findChildren<HotkeyEdit *>().size(), 10);
