@@ -67,6 +67,24 @@ private slots:
         QCOMPARE(f.tab.hotkeyField(QStringLiteral("Focus Read"))->text(), QStringLiteral("Alt+R"));
     }
 
+    // A field that listens for keys is not overwritten by a refresh; the stored combination shows once it
+    // lets go.
+    void listeningFieldIsLeftAlone()
+    {
+        Fixture f;
+        f.tab.show();
+        QApplication::setActiveWindow(&f.tab);
+        QVERIFY(QTest::qWaitForWindowActive(&f.tab));
+        HotkeyEdit *field = f.tab.hotkeyField(QStringLiteral("Toggle protection"));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        f.state.setHotkeyToggleProtection(QStringLiteral("F4"));
+        f.tab.refresh();
+        QVERIFY(field->text().isEmpty());
+        f.tab.hotkeyField(QStringLiteral("Focus Blur"))->setFocus();
+        QTRY_COMPARE(field->text(), QStringLiteral("F4"));
+    }
+
     void checksDriveTheirSettings_data()
     {
         QTest::addColumn<QString>("text");
