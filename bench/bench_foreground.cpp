@@ -6,6 +6,7 @@
 // program's main window stays in the tray. The switching is done by a separate process, so only this
 // program's own work is counted. Each figure is the median of three runs. Run it in a private X session
 // (bench/run-foreground-bench.sh).
+#include "BenchSupport.h"
 #include "app/MainWindow.h"
 #include "platform/PlatformServices.h"
 #include "platform/linux/LinuxForegroundWindow.h"
@@ -24,24 +25,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &tv) { return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchSupport::cpuMilliseconds;
+using BenchSupport::runFor;
 
 // A window of another program; the tool prints the window's id once it is mapped.
 struct Program {
