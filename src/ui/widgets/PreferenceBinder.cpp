@@ -13,6 +13,19 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
+namespace {
+
+// Leaves an equal text alone, so the cursor and selection stay where they are.
+void showText(QLineEdit *edit, const QString &stored)
+{
+    if (edit->text() != stored) {
+        const QSignalBlocker blocker(edit);
+        edit->setText(stored);
+    }
+}
+
+} // namespace
+
 PreferenceBinder::PreferenceBinder(AppState &state, QObject *parent) : QObject(parent), m_state(state) {}
 
 void PreferenceBinder::add(QWidget *control, std::function<void()> show)
@@ -146,13 +159,7 @@ QLineEdit *PreferenceBinder::path(QLineEdit *edit, const Preference<QString> &pr
         (m_state.*set)(text);
     });
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { m_commitPath.value(edit)(edit->text()); });
-    add(edit, [this, edit, get] {
-        const QString stored = (m_state.*get)();
-        if (edit->text() != stored) {
-            const QSignalBlocker blocker(edit);
-            edit->setText(stored);
-        }
-    });
+    add(edit, [this, edit, get] { showText(edit, (m_state.*get)()); });
     return edit;
 }
 
@@ -176,13 +183,7 @@ HotkeyEdit *PreferenceBinder::hotkey(HotkeyEdit *field, const Preference<QString
         }
     });
     // A field that has the focus is listening for keys, so a refresh leaves it alone until it lets go.
-    add(field, [this, field, get] {
-        const QString stored = (m_state.*get)();
-        if (field->text() != stored) {
-            const QSignalBlocker blocker(field);
-            field->setText(stored);
-        }
-    });
+    add(field, [this, field, get] { showText(field, (m_state.*get)()); });
     return field;
 }
 
