@@ -10,6 +10,7 @@
 #include "platform/InstallerLauncher.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
+#include "platform/SystemIdentity.h"
 #include "platform/TaskbarControl.h"
 #include "platform/WindowStacking.h"
 #include "platform/WorkstationLock.h"
@@ -30,6 +31,7 @@ struct PlatformServices {
     std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Elevation> elevation;
     std::unique_ptr<EventLogSource> eventLog;
+    std::unique_ptr<SystemIdentity> identity;
     std::unique_ptr<InstallerLauncher> installer;
 };
 
