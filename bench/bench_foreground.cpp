@@ -2,7 +2,8 @@
 // nothing changes (auto filter on: auto-pause, the full-screen rule and program rules), and per second while
 // the user switches between two programs twice a second, each with a colour rule of its own so that every
 // switch changes the filter, once more with the rules off (following only, nothing to change), and with the
-// automatic control off altogether (what the switching costs without anything following it). The
+// automatic control off altogether (the same idle time and switching with nothing following it). After the
+// first figure the usage sampling is stopped, so that its 30-second refresh does not blur the others. The
 // program's main window stays in the tray. The switching is done by a separate process, so only this
 // program's own work is counted. Each figure is the median of three runs. Run it in a private X session
 // (bench/run-foreground-bench.sh).
@@ -79,7 +80,7 @@ void measure(const char *label, int seconds, const std::function<void()> &during
         }
     }
     std::sort(perSecond.begin(), perSecond.end());
-    std::printf("%-37s %.3f ms CPU per second, median of 3 (%.3f..%.3f); last run: %d changes announced, %d server "
+    std::printf("%-38s %.3f ms CPU per second, median of 3 (%.3f..%.3f); last run: %d changes announced, %d server "
                 "queries, %d settings changes in %d s\n",
                 label, perSecond.at(1), perSecond.first(), perSecond.last(), counters.reports, queries,
                 counters.ruleChanges, seconds);
@@ -144,12 +145,17 @@ int main(int argc, char *argv[])
     const auto waitForSwitcher = [&] { switcher->waitForFinished(5000); };
 
     measure("idle, auto filter on:", seconds, nullptr, nullptr, source, counters);
+    // The usage sample every 30 s refreshes the whole window, which falls into some runs and not others; without
+    // it the figures show the foreground work alone.
+    window.usageTimer()->stop();
+    measure("idle, auto filter on, no sampling:", seconds, nullptr, nullptr, source, counters);
     measure("switching twice a second, rules:", seconds, startSwitching, waitForSwitcher, source, counters);
     window.state().setAppRulesEnabled(false);
     measure("switching twice a second, no rules:", seconds, startSwitching, waitForSwitcher, source, counters);
-    // For comparison: the same switching with nothing following it (the overlays and timers still run).
+    // For comparison: nothing follows the foreground (the overlays and the other timers still run).
     window.state().setAutoPauseEnabled(false);
     window.state().setFullScreenAutoPauseEnabled(false);
+    measure("idle, auto filter off, no sampling:", seconds, nullptr, nullptr, source, counters);
     measure("switching, auto filter off:", seconds, startSwitching, waitForSwitcher, source, counters);
     return 0;
 }

@@ -162,7 +162,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::refreshUi);
     // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
-    connect(&m_autoPause, &AutoPause::changed, this, [this] {
+    connect(&m_autoPause, &AutoPause::pausedChanged, this, [this] {
         updateFilterOverlay();
         QTimer::singleShot(0, this, &MainWindow::refreshUi);
     });

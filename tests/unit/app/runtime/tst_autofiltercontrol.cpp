@@ -415,6 +415,36 @@ private slots:
         QVERIFY(f.pause.activeRuleKey().isEmpty());
     }
 
+    // Readers that only care whether the filter is paused hear of nothing else.
+    void pausedChangedOnlyWhenThePauseDoes_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<int>("pauseChanges");
+        QTest::newRow("same") << true << "zoom" << 0 << 0;
+        QTest::newRow("other key") << true << "vlc" << 1 << 0;
+        QTest::newRow("resumed") << false << "zoom" << 1 << 1;
+        QTest::newRow("resumed, key cleared") << false << "" << 1 << 1;
+    }
+    void pausedChangedOnlyWhenThePauseDoes()
+    {
+        QFETCH(bool, paused);
+        QFETCH(QString, key);
+        QFETCH(int, changes);
+        QFETCH(int, pauseChanges);
+        AutoPause pause;
+        pause.set(true, QStringLiteral("zoom"));
+        QSignalSpy changed(&pause, &AutoPause::changed);
+        QSignalSpy pausedChanged(&pause, &AutoPause::pausedChanged);
+        pause.set(paused, key);
+        QCOMPARE(changed.count(), changes);
+        QCOMPARE(pausedChanged.count(), pauseChanges);
+        if (pauseChanges) {
+            QCOMPARE(pausedChanged.first().first().toBool(), paused);
+        }
+    }
+
     void releasePauseClearsEverything()
     {
         Fixture f;
