@@ -3,6 +3,7 @@
 #include "app/AssetLocator.h"
 #include "app/Sidebar.h"
 #include "app/TrayIcon.h"
+#include "app/pages/DashboardPage.h"
 #include "app/pages/ExercisesPage.h"
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
@@ -19,6 +20,8 @@
 #include "overlays/FilterOverlayController.h"
 #include "platform/KeySequenceText.h"
 #include "platform/PlatformServices.h"
+#include "state/Clock.h"
+#include "ui/exercises/ExerciseDialog.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
@@ -105,8 +108,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
 
-    m_dashboardPage = new PlaceholderPage(QStringLiteral("Home"),
-                                          QStringLiteral("Today's screen time, eye health and filter at a glance."));
+    m_dashboardPage = createDashboardPage();
     m_protectPage = new ProtectPage(m_state);
     m_exercisesPage = createExercisesPage();
     m_reportsPage = createReportsPage();
@@ -122,6 +124,8 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_protectPage, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
     connect(m_protectPage, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
     connect(m_exercisesPage, &ExercisesPage::testReminderRequested, this, &MainWindow::showExerciseReminder);
+    connect(m_exercisesPage, &ExercisesPage::exerciseRequested, this, &MainWindow::openExerciseDialog);
+    connect(m_protectPage, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
     connect(m_settingsPage, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
     connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
 
@@ -225,6 +229,15 @@ QPushButton *MainWindow::createNavButton(const QString &text, int id)
     return m_sidebar->addNavButton(text, id);
 }
 
+DashboardPage *MainWindow::createDashboardPage()
+{
+    auto *page = new DashboardPage(m_state);
+    connect(page, &DashboardPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
+    connect(page, &DashboardPage::pageRequested, this, &MainWindow::switchPage);
+    connect(page, &DashboardPage::visionTestRequested, this, &MainWindow::openVisionDialog);
+    return page;
+}
+
 ExercisesPage *MainWindow::createExercisesPage()
 {
     return new ExercisesPage(m_state);
@@ -325,6 +338,19 @@ void MainWindow::quitFromTray()
     QCoreApplication::quit();
 }
 
+void MainWindow::openExerciseDialog(const ExerciseInfo &exercise)
+{
+    ExerciseDialog dialog(exercise, &m_state, this);
+    dialog.exec();
+}
+
+void MainWindow::openVisionDialog(MainWindow::VisionTest test)
+{
+    if (std::unique_ptr<QDialog> dialog = createVisionTestDialog(test, this)) {
+        dialog->exec();
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     unregisterHotkeys();
@@ -394,6 +420,7 @@ void MainWindow::refreshUi()
         m_tray->setProtectionEnabled(protection);
         m_tray->setStartWithWindows(m_state.startWithWindows());
     }
+    m_dashboardPage->refreshFromState(m_autoPause.isPaused());
     m_protectPage->refreshFromState();
     m_exercisesPage->refreshFromState();
     m_settingsPage->refreshFromState();

@@ -3,6 +3,7 @@
 #include "app/runtime/AutoPause.h"
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
+#include "ui/vision/VisionTest.h"
 
 #include <QMainWindow>
 #include <QVariantMap>
@@ -10,6 +11,7 @@
 class AutoFilterControl;
 class Clock;
 class CloudSync;
+class DashboardPage;
 class ExercisesPage;
 class HotkeyActions;
 class FilterOverlayController;
@@ -36,6 +38,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The vision self-tests: 0 Amsler grid, 1 astigmatism, 2 visual acuity, 3 colour vision.
+    using VisionTest = ::VisionTest;
+
     explicit MainWindow(PlatformServices &platform, Clock *clock = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -43,7 +48,9 @@ public:
     PlatformServices &platform() { return m_platform; }
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
+    DashboardPage *dashboardPage() const { return m_dashboardPage; }
     ProtectPage *protectPage() const { return m_protectPage; }
+    ExercisesPage *exercisesPage() const { return m_exercisesPage; }
     ReportsPage *reportsPage() const { return m_reportsPage; }
     SupabaseClient *cloudClient() const { return m_cloud; }
     CloudSync *cloudSync() const { return m_cloudSync; }
@@ -80,6 +87,9 @@ public slots:
     void trackUsage();
     void quitFromTray();
     void setStartWithWindows(bool enabled);
+    // Run one guided exercise or one vision self-test modally, on top of this window.
+    void openExerciseDialog(const ExerciseInfo &exercise);
+    void openVisionDialog(MainWindow::VisionTest test);
 
     // Filter overlays
     void syncFilterOverlays();
@@ -118,6 +128,7 @@ private:
     QWidget *createSidebar();
     QWidget *createTopBar();
     QPushButton *createNavButton(const QString &text, int id);
+    DashboardPage *createDashboardPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
@@ -132,7 +143,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
-    PlaceholderPage *m_dashboardPage = nullptr;
+    DashboardPage *m_dashboardPage = nullptr;
     ProtectPage *m_protectPage = nullptr;
     ExercisesPage *m_exercisesPage = nullptr;
     ReportsPage *m_reportsPage = nullptr;

@@ -26,12 +26,17 @@ public:
     void cancelInput();
     // The next message box: press its default button.
     void acknowledgeMessage();
+    // The next dialog of any kind: note it and reject it.
+    void dismissDialog();
 
     bool idle() const { return m_answers.isEmpty(); }
     QStringList inputTitles;   // window titles of the input dialogs seen
     QStringList inputLabels;   // their prompts
     QStringList messageTitles; // window titles of the message boxes seen
     QStringList messageTexts;  // their texts
+    QStringList dialogTitles;  // window titles of the dialogs dismissed
+    QStringList dialogClasses; // their class names
+    QList<QWidget *> dialogParents;
 
 private:
     void poll();

@@ -1,6 +1,7 @@
 #include "app/pages/ProtectPage.h"
 
 #include "app/pages/protect/FilterTab.h"
+#include "app/pages/protect/FocusVisionTab.h"
 #include "app/pages/protect/RemindersTab.h"
 #include "app/pages/protect/ScheduleTab.h"
 #include "app/pages/protect/WindowsShortcutsTab.h"
@@ -42,10 +43,9 @@ ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_
     connect(m_remindersTab, &RemindersTab::previewRequested, this, &ProtectPage::previewRelaxReminderRequested);
     addTab(m_remindersTab, QStringLiteral("Reminders"));
 
-    // Filled by its own cards as those features arrive.
-    auto *focusVision = new QWidget;
-    makeTabGrid(focusVision);
-    addTab(focusVision, QStringLiteral("Focus & Vision"));
+    m_focusVisionTab = new FocusVisionTab;
+    connect(m_focusVisionTab, &FocusVisionTab::visionTestRequested, this, &ProtectPage::visionTestRequested);
+    addTab(m_focusVisionTab, QStringLiteral("Focus & Vision"));
 
     m_scheduleTab = new ScheduleTab(m_state);
     addTab(m_scheduleTab, QStringLiteral("Schedule"));
