@@ -1,11 +1,12 @@
 #include "app/MainWindow.h"
 
+#include "app/AccountViews.h"
 #include "app/AssetLocator.h"
 #include "app/Sidebar.h"
 #include "app/TrayIcon.h"
 #include "app/pages/DashboardPage.h"
+#include "app/pages/DevicesPage.h"
 #include "app/pages/ExercisesPage.h"
-#include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
@@ -48,7 +49,14 @@ constexpr int kForegroundIntervalMs = 2000;
 constexpr int kOverlayKeeperIntervalMs = 1000;
 constexpr int kTrayHintMs = 4000;
 
-enum PageIndex { HomePage = 0, ProtectPageIndex, ExercisesPageIndex, ReportsPageIndex, SettingsPageIndex, DevicesPage };
+enum PageIndex {
+    HomePage = 0,
+    ProtectPageIndex,
+    ExercisesPageIndex,
+    ReportsPageIndex,
+    SettingsPageIndex,
+    DevicesPageIndex
+};
 
 QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot = false)
 {
@@ -104,7 +112,12 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_network = new QNetworkAccessManager(this);
     m_cloud = new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), m_platform.identity->platformName(),
                                  m_platform.identity->deviceLabel(), this, &m_state.clock());
+    // The account views follow the client before the cloud work does: on sign-in they show the account first.
+    m_avatarNetwork = new QNetworkAccessManager(this);
+    m_account = new AccountViews(*m_cloud, m_avatarNetwork, m_profileButton->icon().pixmap(36), this);
+    m_account->setProfileButton(m_profileButton);
     m_cloudSync = new CloudSync(m_state, *m_cloud, this);
+    m_account->setCloudSync(m_cloudSync);
     connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
 
@@ -113,8 +126,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_exercisesPage = createExercisesPage();
     m_reportsPage = createReportsPage();
     m_settingsPage = createSettingsPage();
-    m_devicesPage =
-        new PlaceholderPage(QStringLiteral("Devices"), QStringLiteral("Sign in to see the devices on your account."));
+    m_devicesPage = createDevicesPage();
     for (QWidget *page : {static_cast<QWidget *>(m_dashboardPage), static_cast<QWidget *>(m_protectPage),
                           static_cast<QWidget *>(m_exercisesPage), static_cast<QWidget *>(m_reportsPage),
                           static_cast<QWidget *>(m_settingsPage), static_cast<QWidget *>(m_devicesPage)}) {
@@ -127,7 +139,14 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_exercisesPage, &ExercisesPage::exerciseRequested, this, &MainWindow::openExerciseDialog);
     connect(m_protectPage, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
     connect(m_settingsPage, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
-    connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
+    connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPageIndex); });
+    connect(m_settingsPage, &SettingsPage::manageProfileRequested, this, &MainWindow::openProfileDialog);
+    m_account->setCloudStatusLabel(m_settingsPage->cloudStatusLabel());
+    m_account->setReportsRefreshButton(m_reportsPage->refreshButton());
+    // The reset also emptied the autostart setting and the stored session; the entry and the account follow.
+    connect(m_settingsPage, &SettingsPage::settingsReset, this,
+            [this] { setStartWithWindows(m_state.startWithWindows()); });
+    connect(m_settingsPage, &SettingsPage::settingsReset, m_account, &AccountViews::endSessionAfterReset);
 
     // Reminder timers are armed by applyRuntimeState(); the others run from the start.
     m_reminders = new ReminderScheduler(m_state, m_platform, m_autoPause, this);
@@ -183,6 +202,8 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     // would hold up the start (and the single-instance endpoint) until it is closed.
     m_reminders->deferChecksToEventLoop();
     refreshUi();
+    updateCloudUi();
+    updateDevicesUi();
     setStartWithWindows(m_state.startWithWindows());
 
     // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
@@ -248,6 +269,13 @@ SettingsPage *MainWindow::createSettingsPage()
     return new SettingsPage(m_state);
 }
 
+DevicesPage *MainWindow::createDevicesPage()
+{
+    m_devicesPage = new DevicesPage;
+    m_account->setDevicesPage(m_devicesPage);
+    return m_devicesPage;
+}
+
 ReportsPage *MainWindow::createReportsPage()
 {
     m_reportsPage = new ReportsPage(m_state);
@@ -268,7 +296,7 @@ QWidget *MainWindow::createTopBar()
     layout->addWidget(search);
     layout->addStretch(1);
 
-    auto *profile = new QPushButton;
+    auto *profile = m_profileButton = new QPushButton;
     profile->setObjectName(QStringLiteral("ProfileButton"));
     profile->setFixedSize(46, 46);
     profile->setIconSize(QSize(34, 34));
@@ -551,6 +579,31 @@ void MainWindow::applyCloudSettings(const QVariantMap &payload, qint64 updatedAt
 void MainWindow::applyPendingCommand(const QVariantMap &command)
 {
     m_cloudSync->applyPendingCommand(command);
+}
+
+void MainWindow::openProfileDialog()
+{
+    m_account->openProfileDialog();
+}
+
+void MainWindow::updateProfileDialog()
+{
+    m_account->updateProfileDialog();
+}
+
+void MainWindow::updateCloudUi()
+{
+    m_account->updateCloudUi();
+}
+
+void MainWindow::refreshProfileAvatar()
+{
+    m_account->refreshProfileAvatar();
+}
+
+void MainWindow::updateDevicesUi()
+{
+    m_account->updateDevicesUi();
 }
 
 void MainWindow::startUpdateCheck(bool manual)

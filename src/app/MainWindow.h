@@ -8,14 +8,15 @@
 #include <QMainWindow>
 #include <QVariantMap>
 
+class AccountViews;
 class AutoFilterControl;
 class Clock;
 class CloudSync;
 class DashboardPage;
+class DevicesPage;
 class ExercisesPage;
 class HotkeyActions;
 class FilterOverlayController;
-class PlaceholderPage;
 class ProtectPage;
 class QButtonGroup;
 class QNetworkAccessManager;
@@ -68,6 +69,9 @@ public:
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     bool trayHintShown() const { return m_trayHintShown; }
     SettingsPage *settingsPage() const { return m_settingsPage; }
+    DevicesPage *devicesPage() const { return m_devicesPage; }
+    AccountViews *accountViews() const { return m_account; }
+    QPushButton *profileButton() const { return m_profileButton; }
     QNetworkAccessManager *network() const { return m_network; }
     UpdateManager *updateManager() const { return m_updateManager; }
     UpdateFlow *updateFlow() const { return m_updates; }
@@ -118,6 +122,12 @@ public slots:
     void pushCloudSettings();
     void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
     void applyPendingCommand(const QVariantMap &command);
+    // Account and devices views
+    void openProfileDialog();
+    void updateProfileDialog();
+    void updateCloudUi();
+    void refreshProfileAvatar();
+    void updateDevicesUi();
     // Updates
     void startUpdateCheck(bool manual);
 
@@ -132,6 +142,7 @@ private:
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
+    DevicesPage *createDevicesPage();
     void createTrayIcon();
     bool foregroundTimerNeeded() const;
 
@@ -148,7 +159,8 @@ private:
     ExercisesPage *m_exercisesPage = nullptr;
     ReportsPage *m_reportsPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
-    PlaceholderPage *m_devicesPage = nullptr;
+    DevicesPage *m_devicesPage = nullptr;
+    QPushButton *m_profileButton = nullptr;
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
@@ -161,6 +173,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     SupabaseClient *m_cloud = nullptr;
     CloudSync *m_cloudSync = nullptr;
+    QNetworkAccessManager *m_avatarNetwork = nullptr;
+    AccountViews *m_account = nullptr;
     UpdateManager *m_updateManager = nullptr;
     UpdateFlow *m_updates = nullptr;
 

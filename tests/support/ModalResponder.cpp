@@ -69,6 +69,11 @@ void ModalResponder::acknowledgeMessage()
     });
 }
 
+void ModalResponder::handleModal(std::function<bool(QWidget *)> answer)
+{
+    m_answers.append(std::move(answer));
+}
+
 void ModalResponder::dismissDialog()
 {
     m_answers.append([this](QWidget *modal) {

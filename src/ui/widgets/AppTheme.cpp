@@ -53,7 +53,7 @@ QString globalStyleSheet()
     static const char *const kTemplate = R"(
 QMainWindow, QWidget { color: %1; background: transparent; }
 #WindowRoot { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526, stop:1 #0a0d14); }
-QDialog#DialogRoot { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526,
+QMessageBox, QDialog#DialogRoot { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526,
   stop:1 #0a0d14); }
 #Sidebar { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,28); border-radius: 28px; }
 #ContentSurface { background: rgba(255,255,255,10); border: 1px solid rgba(255,255,255,22); border-radius: 32px; }
