@@ -10,13 +10,16 @@
 #include "app/pages/ProtectPage.h"
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
+#include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
+#include "app/runtime/HotkeyActions.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "app/runtime/UpdateFlow.h"
 #include "cloud/CloudEndpoint.h"
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
+#include "platform/KeySequenceText.h"
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
 #include "ui/exercises/ExerciseDialog.h"
@@ -153,6 +156,18 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
+    m_autoFilter = new AutoFilterControl(m_state, m_autoPause, *m_platform.foregroundWindow, m_state.clock(), this);
+    connect(m_autoFilter, &AutoFilterControl::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
+    // A new window in front is checked at once; the timer's period stays the longest wait.
+    connect(m_platform.foregroundWindow.get(), &ForegroundWindowSource::changed, this, [this] {
+        if (m_foregroundTimer->isActive()) {
+            updateForegroundPauseState();
+        }
+    });
+    m_hotkeys = new HotkeyActions(m_state, *m_platform.hotkeys, this);
+    connect(m_hotkeys, &HotkeyActions::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
+    connect(m_protectPage, &ProtectPage::hotkeysEdited, this, &MainWindow::registerHotkeys);
+    connect(m_protectPage, &ProtectPage::hotkeyCaptureChanged, m_hotkeys, &HotkeyActions::setSuspended);
 
     m_usageTimer = makeTimer(this, kUsageIntervalMs);
     connect(m_usageTimer, &QTimer::timeout, this, &MainWindow::trackUsage);
@@ -170,7 +185,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::refreshUi);
     // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
-    connect(&m_autoPause, &AutoPause::changed, this, [this] {
+    connect(&m_autoPause, &AutoPause::pausedChanged, this, [this] {
         updateFilterOverlay();
         QTimer::singleShot(0, this, &MainWindow::refreshUi);
     });
@@ -415,9 +430,7 @@ void MainWindow::applyRuntimeState()
         }
     } else {
         m_foregroundTimer->stop();
-        if (m_autoPause.isPaused()) {
-            m_autoPause.clear(); // the change queues the refresh
-        }
+        m_autoFilter->releasePause(); // a lifted pause queues the refresh
     }
 
     if (!m_state.protectionEnabled() || m_autoPause.isPaused()) {
@@ -468,8 +481,26 @@ void MainWindow::trackUsage()
     updateAutoDarkState();
 }
 
-void MainWindow::updateForegroundPauseState() {}
-void MainWindow::updateDayNightState() {}
+void MainWindow::updateForegroundPauseState()
+{
+    // The magic toolbar and the mini window are updated here first once they exist.
+    m_autoFilter->updateForegroundPauseState();
+}
+
+void MainWindow::checkAppRules()
+{
+    m_autoFilter->checkAppRules();
+}
+
+bool MainWindow::foregroundWindowLooksFullScreen() const
+{
+    return m_autoFilter->foregroundWindowLooksFullScreen();
+}
+
+void MainWindow::updateDayNightState()
+{
+    m_autoFilter->updateDayNightState();
+}
 
 void MainWindow::showBreakReminder()
 {
@@ -502,11 +533,20 @@ void MainWindow::updateRelaxIdlePauseState()
 }
 
 void MainWindow::updateAutoDarkState() {}
-void MainWindow::registerHotkeys() {}
+
+bool MainWindow::parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers)
+{
+    return KeySequenceText::parse(text, key, modifiers);
+}
+
+void MainWindow::registerHotkeys()
+{
+    m_hotkeys->registerHotkeys();
+}
 
 void MainWindow::unregisterHotkeys()
 {
-    m_platform.hotkeys->unregisterAll();
+    m_hotkeys->unregisterHotkeys();
 }
 
 void MainWindow::pushDailyReport()

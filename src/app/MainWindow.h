@@ -9,11 +9,13 @@
 #include <QVariantMap>
 
 class AccountViews;
+class AutoFilterControl;
 class Clock;
 class CloudSync;
 class DashboardPage;
 class DevicesPage;
 class ExercisesPage;
+class HotkeyActions;
 class FilterOverlayController;
 class ProtectPage;
 class QButtonGroup;
@@ -63,6 +65,8 @@ public:
     QTimer *dayNightTimer() const { return m_dayNightTimer; }
     AutoPause &autoPause() { return m_autoPause; }
     bool isAutoPaused() const { return m_autoPause.isPaused(); }
+    AutoFilterControl *autoFilter() const { return m_autoFilter; }
+    HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     bool trayHintShown() const { return m_trayHintShown; }
     SettingsPage *settingsPage() const { return m_settingsPage; }
     DevicesPage *devicesPage() const { return m_devicesPage; }
@@ -74,6 +78,9 @@ public:
 
     static QString findAssetPath(const QString &relative);
     static QWidget *wrapPage(QWidget *page);
+    // Reads a shortcut's text form ("Ctrl+Alt+B"); the key stays Qt::Key_unknown when none is named.
+    static bool parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers);
+    bool foregroundWindowLooksFullScreen() const;
 
 public slots:
     void showWindowFromTray();
@@ -94,6 +101,7 @@ public slots:
     void ensureOverlaysVisible();
     // Automatic filter control
     void updateForegroundPauseState();
+    void checkAppRules();
     void updateDayNightState();
     // Reminders
     void showBreakReminder();
@@ -156,6 +164,8 @@ private:
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
+    AutoFilterControl *m_autoFilter = nullptr;
+    HotkeyActions *m_hotkeys = nullptr;
     QTimer *m_foregroundTimer = nullptr;
     QTimer *m_overlayKeeperTimer = nullptr;
     QTimer *m_usageTimer = nullptr;

@@ -8,6 +8,8 @@ class AppState;
 class FilterTab;
 class FocusVisionTab;
 class RemindersTab;
+class ScheduleTab;
+class WindowsShortcutsTab;
 class QGridLayout;
 class QTabWidget;
 
@@ -28,6 +30,8 @@ public:
     FilterTab *filterTab() const { return m_filterTab; }
     RemindersTab *remindersTab() const { return m_remindersTab; }
     FocusVisionTab *focusVisionTab() const { return m_focusVisionTab; }
+    ScheduleTab *scheduleTab() const { return m_scheduleTab; }
+    WindowsShortcutsTab *windowsShortcutsTab() const { return m_windowsShortcutsTab; }
     // The grid of a tab, for the cards that tab holds.
     QGridLayout *tabGrid(Tab tab) const;
 
@@ -39,6 +43,10 @@ signals:
     void toggleProtectionRequested();
     void previewRelaxReminderRequested();
     void visionTestRequested(VisionTest test);
+    // A shortcut field stored a combination.
+    void hotkeysEdited();
+    // A shortcut field started or stopped listening for keys.
+    void hotkeyCaptureChanged(bool listening);
 
 private:
     QWidget *addTab(QWidget *page, const QString &title);
@@ -48,4 +56,6 @@ private:
     FilterTab *m_filterTab = nullptr;
     RemindersTab *m_remindersTab = nullptr;
     FocusVisionTab *m_focusVisionTab = nullptr;
+    ScheduleTab *m_scheduleTab = nullptr;
+    WindowsShortcutsTab *m_windowsShortcutsTab = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxForegroundWindow.h"
+#include "platform/linux/LinuxGlobalHotkeys.h"
 #include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
 #include "platform/linux/LinuxInstallerLauncher.h"
@@ -15,6 +17,8 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     auto services = std::make_unique<PlatformServices>();
     services->autostart = std::make_unique<LinuxAutostart>();
     services->idleTime = std::make_unique<LinuxIdleTime>();
+    services->foregroundWindow = std::make_unique<LinuxForegroundWindow>();
+    services->hotkeys = std::make_unique<LinuxGlobalHotkeys>();
     services->stacking = std::make_unique<LinuxWindowStacking>();
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
     services->keepAwake = std::make_unique<LinuxKeepAwake>();

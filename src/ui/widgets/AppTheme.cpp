@@ -137,6 +137,13 @@ QTabBar::tab:selected { background: rgba(128,56,181,170); border: 1px solid rgba
 QTabBar::tab:hover:!selected { background: rgba(255,255,255,22); color: white; }
 QComboBox QAbstractItemView { background: %2; border: 1px solid rgba(255,255,255,30);
   selection-background-color: %3; outline: 0px; }
+QTableView { background: rgba(255,255,255,10); border: 1px solid rgba(255,255,255,22); border-radius: 12px;
+  gridline-color: rgba(255,255,255,14); color: white; selection-background-color: rgba(128,56,181,170);
+  selection-color: white; outline: 0px; }
+QTableView::item { padding: 0px 6px; }
+QHeaderView { background: transparent; }
+QHeaderView::section { background: rgba(255,255,255,16); color: %4; border: none;
+  border-bottom: 1px solid rgba(255,255,255,22); padding: 7px 10px; font-weight: 600; }
 )";
     return QString::fromLatin1(kTemplate).arg(kTextPrimary.name(), kBackgroundDark.name(), kPrimaryLight.name(),
                                               kTextSecondary.name());

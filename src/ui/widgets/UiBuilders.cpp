@@ -42,6 +42,18 @@ QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap)
     return label;
 }
 
+QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
+    row->addStretch(1);
+    row->addWidget(control);
+    control->setAccessibleName(label);
+    layout->addLayout(row);
+    return row;
+}
+
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines)
 {
     auto *button = new QPushButton(QStringLiteral("i"), parent);

@@ -7,6 +7,7 @@ class GlassCard;
 class QDialog;
 class QSize;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -21,6 +22,9 @@ QVBoxLayout *makeCardLayout(int spacing = 12);
 // A push button styled by the given style name ("PrimaryAction", "SecondaryAction", ...).
 QPushButton *makeButton(const QString &text, const QString &objectName);
 QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap = false);
+// A "MutedText" label and its control side by side, added to the layout; the control is named after the label
+// (accessible name).
+QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control);
 QWidget *makeSectionHeader(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 // Gives a dialog its designed size, made taller when its word-wrapped texts need more room at that width,
