@@ -353,7 +353,8 @@ void MainWindow::applyRuntimeState()
         }
     }
 
-    if (!m_state.protectionEnabled() || m_autoPause.isPaused()) {
+    // Where the platform reports what comes over the overlays, the controller follows that instead of a timer.
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused() || m_platform.stacking->reportsStackingChanges()) {
         m_overlayKeeperTimer->stop();
     } else if (!m_overlayKeeperTimer->isActive()) {
         m_overlayKeeperTimer->start();

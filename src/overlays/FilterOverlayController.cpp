@@ -15,7 +15,12 @@ FilterOverlayController::FilterOverlayController(AppState &state, WindowStacking
                                                  QObject *parent)
     : QObject(parent), m_state(state), m_stacking(stacking), m_autoPause(autoPause),
       m_screens([] { return QGuiApplication::screens(); })
-{}
+{
+    // Where the platform tells when another window comes over the overlays or blending starts or stops, these
+    // replace the once-a-second check.
+    connect(&m_stacking, &WindowStacking::stackingChanged, this, &FilterOverlayController::ensureVisible);
+    connect(&m_stacking, &WindowStacking::blendingChanged, this, &FilterOverlayController::updateOverlays);
+}
 
 FilterOverlayController::~FilterOverlayController()
 {
@@ -44,6 +49,8 @@ void FilterOverlayController::syncOverlays()
                 m_stacking.setInputTransparent(window);
             }
             m_overlays.insert(screen, overlay);
+            // A screen that changes size or place takes its overlay along at once.
+            connect(screen, &QScreen::geometryChanged, overlay, &FilterOverlayWindow::refreshGeometry);
         }
         overlay->refreshGeometry();
     }
@@ -96,6 +103,23 @@ void FilterOverlayController::updateOverlays()
             overlay->hide();
         }
     }
+    watchStacking(show);
+}
+
+void FilterOverlayController::watchStacking(bool shown)
+{
+    if (!m_stacking.reportsStackingChanges()) {
+        return;
+    }
+    QList<QWindow *> windows;
+    if (shown) {
+        for (FilterOverlayWindow *overlay : std::as_const(m_overlays)) {
+            if (QWindow *window = overlay->windowHandle()) {
+                windows.append(window);
+            }
+        }
+    }
+    m_stacking.watchStacking(windows);
 }
 
 void FilterOverlayController::ensureVisible()
@@ -108,6 +132,7 @@ void FilterOverlayController::ensureVisible()
         for (FilterOverlayWindow *overlay : std::as_const(m_overlays)) {
             overlay->hide();
         }
+        watchStacking(false);
         return;
     }
     const bool ownWindowInFront = m_stacking.ownWindowActive();

@@ -36,7 +36,8 @@ public:
     void syncOverlays();
     // Pushes the colour and opacities of the current settings to every overlay and shows or hides them.
     void updateOverlays();
-    // Re-shows overlays that went missing and re-raises them, unless one of our own windows is in front.
+    // Re-shows overlays that went missing and re-raises them, unless one of our own windows is in front. Runs
+    // when the platform reports another window over them, or from the caller's timer where it cannot.
     void ensureVisible();
 
     FilterLevels levels() const;
@@ -47,6 +48,7 @@ public:
 private:
     void animate(FilterOverlayWindow *overlay, const char *property, double from, double to);
     void placeOnTop(FilterOverlayWindow *overlay);
+    void watchStacking(bool shown);
 
     AppState &m_state;
     WindowStacking &m_stacking;

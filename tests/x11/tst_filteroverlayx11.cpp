@@ -4,6 +4,7 @@
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/linux/LinuxWindowStacking.h"
+#include "platform/linux/X11Connection.h"
 #include "state/AppState.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -76,6 +80,64 @@ QColor blended(const QColor &background, const QColor &tint, double tintOpacity,
 bool runXdotool(const QStringList &arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// The child of the root that holds the window (the window manager's frame), or 0.
+Window topLevelOf(Display *display, Window window)
+{
+    Window current = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, current, &root, &parent, &children, &count)) {
+            return 0;
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return current;
+        }
+        current = parent;
+    }
+    return 0;
+}
+
+// Position of the window's frame among the root's children, bottom to top; -1 when not found.
+int stackingIndex(Display *display, Window window)
+{
+    const Window top = topLevelOf(display, window);
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    int index = -1;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (children[i] == top) {
+                index = static_cast<int>(i);
+            }
+        }
+        XFree(children);
+    }
+    return index;
+}
+
+// Asks the window manager to keep another client's window above others, as an always-on-top player would.
+void askKeepAbove(Display *display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
 }
 
 bool runXrandr(const QStringList &arguments)
@@ -251,6 +313,61 @@ private slots:
             QVERIFY(controller.overlays().contains(overlay));
             QVERIFY(overlay->isVisible());
         }
+    }
+
+    // Nothing is asked of the X server while nothing changes on the screen; when another program's window is
+    // put above everything, the overlay goes back on top of it.
+    void keptOnTopWithoutPolling()
+    {
+        TempStore store;
+        AppState state;
+        LinuxWindowStacking stacking;
+        QVERIFY(stacking.reportsStackingChanges());
+        state.setSmoothTransitionEnabled(false);
+        state.setFilterIntensity(60);
+        AutoPause autoPause;
+        FilterOverlayController controller(state, stacking, autoPause);
+        controller.syncOverlays();
+        state.setProtectionEnabled(true);
+        controller.updateOverlays();
+        FilterOverlayWindow *overlay = controller.overlayFor(QGuiApplication::primaryScreen());
+        QVERIFY(overlay);
+        QVERIFY(QTest::qWaitForWindowExposed(overlay));
+        QTest::qWait(300);
+
+        const int requests = stacking.serverRequests();
+        QTest::qWait(2500);
+        QCOMPARE(stacking.serverRequests(), requests);
+
+        Display *display = X11Connection::display();
+        QVERIFY(display);
+        const Window ours = static_cast<Window>(overlay->winId());
+        QProcess other;
+        other.start(QStringLiteral("xmessage"),
+                    {QStringLiteral("-name"), QStringLiteral("glarewell-above"), QStringLiteral("always on top")});
+        QVERIFY(other.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            other.kill();
+            other.waitForFinished();
+        });
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--classname"), QStringLiteral("glarewell-above")});
+        QVERIFY(search.waitForFinished(10000));
+        const Window theirs = search.readAllStandardOutput().trimmed().split('\n').value(0).toULong();
+        QVERIFY(theirs != 0);
+        QSignalSpy reports(&stacking, &WindowStacking::stackingChanged);
+        askKeepAbove(display, theirs);
+        QTRY_VERIFY(reports.size() >= 1);
+        QTRY_VERIFY2(stackingIndex(display, ours) > stackingIndex(display, theirs),
+                     qPrintable(QStringLiteral("overlay at %1, other window at %2")
+                                    .arg(stackingIndex(display, ours))
+                                    .arg(stackingIndex(display, theirs))));
+        // Back to rest: no further requests once the order is settled.
+        QTest::qWait(500);
+        const int settled = stacking.serverRequests();
+        QTest::qWait(1500);
+        QCOMPARE(stacking.serverRequests(), settled);
     }
 
     // Our own window in front counts as ours, another program's window does not.

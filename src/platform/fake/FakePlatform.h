@@ -43,12 +43,17 @@ public:
     void setInputTransparent(QWindow *window) override { inputTransparent.append(window); }
     bool ownWindowActive() const override { return ownActive; }
     bool canBlendWindows() const override { return blending; }
+    bool reportsStackingChanges() const override { return reportsChanges; }
+    void watchStacking(const QList<QWindow *> &windows) override { watched = windows; }
 
     QList<QWindow *> keptAbove;
     QList<QWindow *> raised;
     QList<QWindow *> inputTransparent;
     bool ownActive = false;
     bool blending = true;
+    // Like the Windows keeper by default: no change reports, the caller checks on a timer.
+    bool reportsChanges = false;
+    QList<QWindow *> watched;
 };
 
 class FakeKeepAwake final : public KeepAwake {

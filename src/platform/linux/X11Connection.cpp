@@ -6,13 +6,28 @@
 
 namespace X11Connection {
 
-Display *display()
+namespace {
+
+QNativeInterface::QX11Application *x11()
 {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
+} // namespace
+
+Display *display()
+{
+    auto *application = x11();
+    return application ? application->display() : nullptr;
+}
+
+xcb_connection_t *connection()
+{
+    auto *application = x11();
+    return application ? application->connection() : nullptr;
 }
 
 } // namespace X11Connection

@@ -363,6 +363,54 @@ private slots:
         QVERIFY(stacking.keptAbove.isEmpty());
     }
 
+    // Where the platform reports changes, the controller hands it the shown overlays to watch, re-raises them
+    // when told that something came over them, and follows blending coming and going.
+    void followsReportedChanges()
+    {
+        Fixture f;
+        FakeStacking &stacking = *f.platform.stacking;
+        stacking.reportsChanges = true;
+        f.state.setProtectionEnabled(true);
+        f.controller.syncOverlays();
+        f.controller.updateOverlays();
+        QCOMPARE(stacking.watched.size(), 3);
+        for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+            QVERIFY(stacking.watched.contains(overlay->windowHandle()));
+        }
+
+        stacking.raised.clear();
+        emit stacking.stackingChanged();
+        QCOMPARE(stacking.raised.size(), 3);
+
+        // Our own window in front: the report changes nothing.
+        stacking.ownActive = true;
+        stacking.raised.clear();
+        emit stacking.stackingChanged();
+        QVERIFY(stacking.raised.isEmpty());
+        stacking.ownActive = false;
+
+        stacking.blending = false;
+        emit stacking.blendingChanged();
+        for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+            QVERIFY(!overlay->isVisible());
+        }
+        QVERIFY(stacking.watched.isEmpty());
+        stacking.blending = true;
+        emit stacking.blendingChanged();
+        for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+            QVERIFY(overlay->isVisible());
+        }
+        QCOMPARE(stacking.watched.size(), 3);
+
+        // Protection off: nothing is watched and a report raises nothing.
+        f.state.setProtectionEnabled(false);
+        f.controller.updateOverlays();
+        QVERIFY(stacking.watched.isEmpty());
+        stacking.raised.clear();
+        emit stacking.stackingChanged();
+        QVERIFY(stacking.raised.isEmpty());
+    }
+
     void keeperIdleWhileInactive_data()
     {
         QTest::addColumn<bool>("protection");
