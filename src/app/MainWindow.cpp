@@ -118,6 +118,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_foregroundTimer, &QTimer::timeout, this, &MainWindow::updateForegroundPauseState);
     // One filter overlay per screen, created by the first syncFilterOverlays() (from refreshUi() below).
     m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
+    m_filterOverlays->setSolidFill(m_platform.solidFill.get());
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
 

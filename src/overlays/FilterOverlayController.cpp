@@ -42,6 +42,7 @@ void FilterOverlayController::syncOverlays()
             overlay->setTargetScreen(screen);
         } else {
             overlay = new FilterOverlayWindow(screen, nullptr);
+            overlay->setSolidFill(m_fill);
             // Create the native window now (still hidden) so the window system knows from the start that
             // this window takes no input.
             overlay->winId();

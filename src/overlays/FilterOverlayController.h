@@ -11,6 +11,7 @@ class AppState;
 class AutoPause;
 class FilterOverlayWindow;
 class QScreen;
+class SolidWindowFill;
 class WindowStacking;
 
 // Owns one FilterOverlayWindow per screen and turns the filter settings into what they show. The auto pause
@@ -31,6 +32,8 @@ public:
 
     // Where the screens come from; by default the GUI application's screens. Tests hand in their own list.
     void setScreenList(ScreenList screens);
+    // Lets the window system fill the overlays created from now on, where it can (no pixel buffers then).
+    void setSolidFill(SolidWindowFill *fill) { m_fill = fill; }
 
     // Keeps exactly one overlay per screen: new screens get a (hidden) overlay, gone screens lose theirs.
     void syncOverlays();
@@ -54,5 +57,6 @@ private:
     WindowStacking &m_stacking;
     const AutoPause &m_autoPause;
     ScreenList m_screens;
+    SolidWindowFill *m_fill = nullptr;
     QHash<QScreen *, FilterOverlayWindow *> m_overlays;
 };

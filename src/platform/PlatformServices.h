@@ -10,6 +10,7 @@
 #include "platform/InstallerLauncher.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
+#include "platform/SolidWindowFill.h"
 #include "platform/TaskbarControl.h"
 #include "platform/WindowStacking.h"
 #include "platform/WorkstationLock.h"
@@ -22,6 +23,7 @@ struct PlatformServices {
     std::unique_ptr<ForegroundWindowSource> foregroundWindow;
     std::unique_ptr<GlobalHotkeys> hotkeys;
     std::unique_ptr<WindowStacking> stacking;
+    std::unique_ptr<SolidWindowFill> solidFill;
     std::unique_ptr<KeepAwake> keepAwake;
     std::unique_ptr<WorkstationLock> workstationLock;
     std::unique_ptr<KeyboardBlocker> keyboardBlocker;

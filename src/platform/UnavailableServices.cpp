@@ -17,6 +17,7 @@ void fillMissing(PlatformServices &services)
     fill<ForegroundWindowSource, Foreground>(services.foregroundWindow);
     fill<GlobalHotkeys, Hotkeys>(services.hotkeys);
     fill<WindowStacking, Stacking>(services.stacking);
+    fill<SolidWindowFill, Fill>(services.solidFill);
     fill<KeepAwake, Awake>(services.keepAwake);
     fill<WorkstationLock, Lock>(services.workstationLock);
     fill<KeyboardBlocker, Keyboard>(services.keyboardBlocker);

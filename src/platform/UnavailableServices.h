@@ -30,6 +30,13 @@ public:
     bool ownWindowActive() const override { return false; }
 };
 
+// The program paints the colour itself.
+class Fill final : public SolidWindowFill {
+public:
+    bool available() const override { return false; }
+    void fill(QWindow *, QRgb) override {}
+};
+
 class Awake final : public KeepAwake {
 public:
     void inhibit(const QString &) override {}

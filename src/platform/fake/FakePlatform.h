@@ -56,6 +56,15 @@ public:
     QList<QWindow *> watched;
 };
 
+class FakeSolidFill final : public SolidWindowFill {
+public:
+    bool available() const override { return isAvailable; }
+    void fill(QWindow *window, QRgb premultiplied) override { fills.append({window, premultiplied}); }
+
+    bool isAvailable = false; // off by default: the overlays paint themselves, as offscreen
+    QList<QPair<QWindow *, QRgb>> fills;
+};
+
 class FakeKeepAwake final : public KeepAwake {
 public:
     void inhibit(const QString &) override
@@ -198,6 +207,7 @@ public:
     FakeForeground *foreground;
     FakeHotkeys *hotkeys;
     FakeStacking *stacking;
+    FakeSolidFill *solidFill;
     FakeKeepAwake *keepAwake;
     FakeLock *lock;
     FakeKeyboardBlocker *keyboard;

@@ -6,6 +6,7 @@
 #include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
+#include "platform/linux/LinuxSolidWindowFill.h"
 #include "platform/linux/LinuxWindowStacking.h"
 #include "platform/linux/LinuxWorkstationLock.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->autostart = std::make_unique<LinuxAutostart>();
     services->idleTime = std::make_unique<LinuxIdleTime>();
     services->stacking = std::make_unique<LinuxWindowStacking>();
+    services->solidFill = std::make_unique<LinuxSolidWindowFill>();
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
