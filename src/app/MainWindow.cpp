@@ -7,6 +7,7 @@
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/SettingsPage.h"
+#include "app/pages/protect/FilterTab.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "app/runtime/UpdateFlow.h"
@@ -119,6 +120,9 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     // One filter overlay per screen, created by the first syncFilterOverlays() (from refreshUi() below).
     m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
     m_filterOverlays->setSolidFill(m_platform.solidFill.get());
+    m_filterOverlays->setGammaRamps(m_platform.gammaRamps.get());
+    connect(m_filterOverlays, &FilterOverlayController::pathChanged, this,
+            [this](FilterOverlayController::Path path) { m_protectPage->filterTab()->setFilterPath(path); });
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
 

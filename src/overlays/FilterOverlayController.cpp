@@ -2,6 +2,7 @@
 
 #include "app/runtime/AutoPause.h"
 #include "overlays/FilterOverlayWindow.h"
+#include "platform/GammaRamps.h"
 #include "platform/WindowStacking.h"
 #include "state/AppState.h"
 
@@ -24,6 +25,9 @@ FilterOverlayController::FilterOverlayController(AppState &state, WindowStacking
 
 FilterOverlayController::~FilterOverlayController()
 {
+    if (m_ramps) {
+        m_ramps->restore();
+    }
     // The overlays are parentless top-level windows; this controller is their only owner.
     qDeleteAll(m_overlays);
 }
@@ -73,16 +77,55 @@ FilterLevels FilterOverlayController::levels() const
     return FilterLevels::compute(FilterInputs::fromState(m_state, m_autoPause.isPaused()));
 }
 
+FilterOverlayController::Path FilterOverlayController::path() const
+{
+    if (m_stacking.canBlendWindows()) {
+        return Path::Overlays;
+    }
+    return m_ramps && m_ramps->available() ? Path::ColourRamps : Path::Unavailable;
+}
+
+QString FilterOverlayController::describe(Path path)
+{
+    switch (path) {
+    case Path::Overlays:
+        return QStringLiteral("Drawn as a translucent layer over every screen.");
+    case Path::ColourRamps:
+        return QStringLiteral("No compositor running: drawn through the display's colour ramps.");
+    case Path::Unavailable:
+        break;
+    }
+    return QStringLiteral("No compositor running and no colour ramps to use: the filter cannot be shown.");
+}
+
+void FilterOverlayController::updateRamps(const FilterLevels &target, const QColor &color, bool blending)
+{
+    const Path now = blending ? Path::Overlays : path();
+    if (m_ramps) {
+        if (target.active && now == Path::ColourRamps) {
+            m_ramps->apply(FilterLevels::rampTransfer(color, target.tint, target.dim));
+        } else {
+            m_ramps->restore();
+        }
+    }
+    if (now != m_lastPath) {
+        m_lastPath = now;
+        emit pathChanged(now);
+    }
+}
+
 void FilterOverlayController::updateOverlays()
 {
     const FilterLevels target = levels();
+    const QColor color = m_state.selectedFilterColor();
+    const bool blending = m_stacking.canBlendWindows();
+    // Without blending the colour ramps take over (a translucent overlay would be an opaque block).
+    updateRamps(target, color, blending);
     if (m_overlays.isEmpty()) {
         return;
     }
-    const QColor color = m_state.selectedFilterColor();
     const bool smooth = m_state.smoothTransitionEnabled();
-    // Without blending a translucent overlay would cover the screen as an opaque block.
-    const bool show = target.active && m_stacking.canBlendWindows();
+    const bool show = target.active && blending;
     for (FilterOverlayWindow *overlay : std::as_const(m_overlays)) {
         overlay->refreshGeometry();
         overlay->setTintColor(color);

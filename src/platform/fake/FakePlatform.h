@@ -65,6 +65,30 @@ public:
     QList<QPair<QWindow *, QRgb>> fills;
 };
 
+class FakeGammaRamps final : public GammaRamps {
+public:
+    bool available() const override { return isAvailable; }
+    bool apply(const Transfer &transfer) override
+    {
+        applied.append(transfer);
+        inForce = true;
+        return isAvailable;
+    }
+    void restore() override
+    {
+        if (inForce) {
+            ++restoreCalls;
+        }
+        inForce = false;
+    }
+    bool isApplied() const override { return inForce; }
+
+    bool isAvailable = false;
+    bool inForce = false;
+    QList<Transfer> applied;
+    int restoreCalls = 0;
+};
+
 class FakeKeepAwake final : public KeepAwake {
 public:
     void inhibit(const QString &) override
@@ -208,6 +232,7 @@ public:
     FakeHotkeys *hotkeys;
     FakeStacking *stacking;
     FakeSolidFill *solidFill;
+    FakeGammaRamps *gammaRamps;
     FakeKeepAwake *keepAwake;
     FakeLock *lock;
     FakeKeyboardBlocker *keyboard;

@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxGammaRamps.h"
 #include "platform/linux/LinuxIdleTime.h"
 #include "platform/linux/LinuxInstallerLauncher.h"
 #include "platform/linux/LinuxJournalEventLog.h"
@@ -17,6 +18,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->idleTime = std::make_unique<LinuxIdleTime>();
     services->stacking = std::make_unique<LinuxWindowStacking>();
     services->solidFill = std::make_unique<LinuxSolidWindowFill>();
+    services->gammaRamps = std::make_unique<LinuxGammaRamps>();
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
