@@ -23,6 +23,8 @@ packages=(
   # usage import: Windows usage database and event log readers, the systemd journal, and the tool that builds
   # a journal file for the journal test
   libesedb-dev libbfio-dev libevtx-dev libsystemd-dev systemd-journal-remote
+  # PostgreSQL 15 for the backend schema tests (they start a private server of their own)
+  postgresql
 )
 
 sudo_cmd=()

@@ -6,11 +6,15 @@
 #include "app/pages/ExercisesPage.h"
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
+#include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
 #include "app/pages/protect/FilterTab.h"
 #include "app/runtime/BreakReminders.h"
+#include "app/runtime/CloudSync.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "app/runtime/UpdateFlow.h"
+#include "cloud/CloudEndpoint.h"
+#include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
 #include "ui/widgets/UiBuilders.h"
@@ -37,8 +41,6 @@ constexpr int kUsageIntervalMs = 30000;
 constexpr int kDayNightIntervalMs = 60000;
 constexpr int kForegroundIntervalMs = 2000;
 constexpr int kOverlayKeeperIntervalMs = 1000;
-constexpr int kSettingsPushDelayMs = 1000;
-constexpr int kDailyReportIntervalMs = 900000;
 constexpr int kTrayHintMs = 4000;
 
 enum PageIndex { HomePage = 0, ProtectPageIndex, ExercisesPageIndex, ReportsPageIndex, SettingsPageIndex, DevicesPage };
@@ -93,11 +95,19 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     rootLayout->addWidget(content, 1);
     setCentralWidget(root);
 
+    // The cloud client exists before the pages, so the Reports page knows the account state from the start.
+    m_network = new QNetworkAccessManager(this);
+    m_cloud = new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), m_platform.identity->platformName(),
+                                 m_platform.identity->deviceLabel(), this, &m_state.clock());
+    m_cloudSync = new CloudSync(m_state, *m_cloud, this);
+    connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
+    connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
+
     m_dashboardPage = new PlaceholderPage(QStringLiteral("Home"),
                                           QStringLiteral("Today's screen time, eye health and filter at a glance."));
     m_protectPage = new ProtectPage(m_state);
     m_exercisesPage = createExercisesPage();
-    m_reportsPage = new PlaceholderPage(QStringLiteral("Reports"), QStringLiteral("Your daily eye-health reports."));
+    m_reportsPage = createReportsPage();
     m_settingsPage = createSettingsPage();
     m_devicesPage =
         new PlaceholderPage(QStringLiteral("Devices"), QStringLiteral("Sign in to see the devices on your account."));
@@ -150,13 +160,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_reminders->handlers()->setDialogParent(this);
     m_reminders->handlers()->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
 
-    connect(&m_state, &AppState::stateChanged, this, &MainWindow::onSettingsChangedForCloud);
-    m_settingsPushTimer = makeTimer(this, kSettingsPushDelayMs, true);
-    connect(m_settingsPushTimer, &QTimer::timeout, this, &MainWindow::pushCloudSettings);
-    m_dailyReportTimer = makeTimer(this, kDailyReportIntervalMs);
-    connect(m_dailyReportTimer, &QTimer::timeout, this, &MainWindow::pushDailyReport);
-    m_dailyReportTimer->start();
-
     // The program must never be invisible: without a tray a background start still shows the window.
     if (QCoreApplication::arguments().contains(QStringLiteral("--background")) && !m_tray) {
         show();
@@ -169,7 +172,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     setStartWithWindows(m_state.startWithWindows());
 
     // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
-    m_network = new QNetworkAccessManager(this);
     m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
     m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
     m_updates->setControls(m_settingsPage->updateStatusLabel(), m_settingsPage->checkUpdatesButton(),
@@ -177,6 +179,9 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_settingsPage, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
     connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
     m_updates->scheduleFirstCheck();
+
+    // A session kept from the last run picks up the account work where it left off.
+    m_cloudSync->startWithStoredSession();
 }
 
 MainWindow::~MainWindow() = default;
@@ -218,6 +223,14 @@ ExercisesPage *MainWindow::createExercisesPage()
 SettingsPage *MainWindow::createSettingsPage()
 {
     return new SettingsPage(m_state);
+}
+
+ReportsPage *MainWindow::createReportsPage()
+{
+    m_reportsPage = new ReportsPage(m_state);
+    connect(m_reportsPage, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
+    refreshDailyReports();
+    return m_reportsPage;
 }
 
 QWidget *MainWindow::createTopBar()
@@ -377,6 +390,7 @@ void MainWindow::refreshUi()
     m_protectPage->refreshFromState();
     m_exercisesPage->refreshFromState();
     m_settingsPage->refreshFromState();
+    refreshDailyReports();
 
     applyRuntimeState();
     registerHotkeys();
@@ -396,11 +410,6 @@ void MainWindow::updateFilterOverlay()
 void MainWindow::ensureOverlaysVisible()
 {
     m_filterOverlays->ensureVisible();
-}
-
-void MainWindow::onSettingsChangedForCloud()
-{
-    // Uploading the settings snapshot starts with the cloud account.
 }
 
 void MainWindow::trackUsage()
@@ -451,10 +460,39 @@ void MainWindow::unregisterHotkeys()
     m_platform.hotkeys->unregisterAll();
 }
 
+void MainWindow::pushDailyReport()
+{
+    m_cloudSync->pushDailyReport();
+}
+
+void MainWindow::refreshDailyReports()
+{
+    if (m_reportsPage) {
+        m_reportsPage->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    }
+}
+
+void MainWindow::scheduleSettingsPush()
+{
+    m_cloudSync->scheduleSettingsPush();
+}
+
+void MainWindow::pushCloudSettings()
+{
+    m_cloudSync->pushCloudSettings();
+}
+
+void MainWindow::applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs)
+{
+    m_cloudSync->applyCloudSettings(payload, updatedAtMs);
+}
+
+void MainWindow::applyPendingCommand(const QVariantMap &command)
+{
+    m_cloudSync->applyPendingCommand(command);
+}
+
 void MainWindow::startUpdateCheck(bool manual)
 {
     m_updates->startUpdateCheck(manual);
 }
-
-void MainWindow::pushDailyReport() {}
-void MainWindow::pushCloudSettings() {}

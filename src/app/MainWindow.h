@@ -5,8 +5,10 @@
 #include "state/AppState.h"
 
 #include <QMainWindow>
+#include <QVariantMap>
 
 class Clock;
+class CloudSync;
 class ExercisesPage;
 class FilterOverlayController;
 class PlaceholderPage;
@@ -17,8 +19,10 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class ReminderScheduler;
+class ReportsPage;
 class SettingsPage;
 class Sidebar;
+class SupabaseClient;
 class TrayIcon;
 class UpdateFlow;
 class UpdateManager;
@@ -38,6 +42,9 @@ public:
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
     ProtectPage *protectPage() const { return m_protectPage; }
+    ReportsPage *reportsPage() const { return m_reportsPage; }
+    SupabaseClient *cloudClient() const { return m_cloud; }
+    CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
     QStackedWidget *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
@@ -88,7 +95,11 @@ public slots:
     void unregisterHotkeys();
     // Cloud
     void pushDailyReport();
+    void refreshDailyReports();
+    void scheduleSettingsPush();
     void pushCloudSettings();
+    void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
+    void applyPendingCommand(const QVariantMap &command);
     // Updates
     void startUpdateCheck(bool manual);
 
@@ -101,8 +112,8 @@ private:
     QPushButton *createNavButton(const QString &text, int id);
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
+    ReportsPage *createReportsPage();
     void createTrayIcon();
-    void onSettingsChangedForCloud();
     bool foregroundTimerNeeded() const;
 
     AppState m_state;
@@ -116,7 +127,7 @@ private:
     PlaceholderPage *m_dashboardPage = nullptr;
     ProtectPage *m_protectPage = nullptr;
     ExercisesPage *m_exercisesPage = nullptr;
-    PlaceholderPage *m_reportsPage = nullptr;
+    ReportsPage *m_reportsPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
     PlaceholderPage *m_devicesPage = nullptr;
 
@@ -126,10 +137,9 @@ private:
     QTimer *m_overlayKeeperTimer = nullptr;
     QTimer *m_usageTimer = nullptr;
     QTimer *m_dayNightTimer = nullptr;
-    QTimer *m_settingsPushTimer = nullptr;
-    QTimer *m_dailyReportTimer = nullptr;
-
     QNetworkAccessManager *m_network = nullptr;
+    SupabaseClient *m_cloud = nullptr;
+    CloudSync *m_cloudSync = nullptr;
     UpdateManager *m_updateManager = nullptr;
     UpdateFlow *m_updates = nullptr;
 

@@ -12,6 +12,7 @@
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
 #include "platform/SolidWindowFill.h"
+#include "platform/SystemIdentity.h"
 #include "platform/TaskbarControl.h"
 #include "platform/WindowStacking.h"
 #include "platform/WorkstationLock.h"
@@ -34,6 +35,7 @@ struct PlatformServices {
     std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Elevation> elevation;
     std::unique_ptr<EventLogSource> eventLog;
+    std::unique_ptr<SystemIdentity> identity;
     std::unique_ptr<InstallerLauncher> installer;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/UnavailableServices.h"
 
+#include <QSysInfo>
+
 namespace Unavailable {
 
 namespace {
@@ -10,6 +12,16 @@ template <typename Slot, typename Impl> void fill(std::unique_ptr<Slot> &slot)
     }
 }
 } // namespace
+
+QString Identity::platformName() const
+{
+    return QSysInfo::productType();
+}
+
+QString Identity::deviceLabel() const
+{
+    return QSysInfo::machineHostName();
+}
 
 void fillMissing(PlatformServices &services)
 {
@@ -27,6 +39,7 @@ void fillMissing(PlatformServices &services)
     fill<Autostart, Startup>(services.autostart);
     fill<Elevation, Admin>(services.elevation);
     fill<EventLogSource, EventLog>(services.eventLog);
+    fill<SystemIdentity, Identity>(services.identity);
     fill<InstallerLauncher, Installer>(services.installer);
 }
 

@@ -97,6 +97,13 @@ public:
     QString description() const override { return QStringLiteral("no event log"); }
 };
 
+// A system without a backend still names itself by the operating system Qt was built for.
+class Identity final : public SystemIdentity {
+public:
+    QString platformName() const override;
+    QString deviceLabel() const override;
+};
+
 // Starts nothing: the user is told where the installer was saved and runs it by hand.
 class Installer final : public InstallerLauncher {
 public:

@@ -2,6 +2,7 @@
 
 #include "state/Clock.h"
 #include "state/HealthScore.h"
+#include "state/SettingsStore.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -15,8 +16,6 @@
 
 namespace {
 
-const QString kOrganisation = QStringLiteral("Brookvane");
-const QString kApplication = QStringLiteral("GlarewellWindows");
 const QString kCustomMode = QStringLiteral("Custom");
 const QString kModeNameKey = QStringLiteral("currentModeName");
 const QString kUsageHistoryKey = QStringLiteral("usageHistory");
@@ -109,10 +108,11 @@ void removeAbandonedStoreLock(const QString &storeFile)
 } // namespace
 
 AppState::AppState(QObject *parent, Clock *clock, const UsageImportSources &importSources)
-    : QObject(parent), m_settings(kOrganisation, kApplication), m_clock(clock ? clock : &Clock::system()),
-      m_importSources(importSources)
+    : QObject(parent), m_settings(SettingsStore::organisation(), SettingsStore::application()),
+      m_clock(clock ? clock : &Clock::system()), m_importSources(importSources)
 {
     removeAbandonedStoreLock(m_settings.fileName());
+    SettingsStore::restrictToOwner(m_settings.fileName());
     load();
     // A day rolled over while loading is on disk before anything else happens.
     flushStore();

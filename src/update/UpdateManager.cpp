@@ -1,10 +1,10 @@
 #include "update/UpdateManager.h"
 
+#include "net/SecureUrl.h"
 #include "platform/InstallerLauncher.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -107,15 +107,7 @@ QUrl UpdateManager::configuredBaseUrl()
 
 bool UpdateManager::isSecureUrl(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty()) {
-        return false;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) {
-        return true;
-    }
-    const QString host = url.host().toLower();
-    return scheme == QLatin1String("http") && (host == QLatin1String("localhost") || QHostAddress(host).isLoopback());
+    return ::isSecureUrl(url);
 }
 
 QUrl UpdateManager::manifestUrl() const

@@ -46,6 +46,7 @@ FakePlatform::FakePlatform() : m_services(std::make_unique<PlatformServices>())
     autostart = make(m_services->autostart, new FakeAutostart);
     elevation = make(m_services->elevation, new FakeElevation);
     eventLog = make(m_services->eventLog, new FakeEventLog);
+    identity = make(m_services->identity, new FakeIdentity);
     installer = make(m_services->installer, new FakeInstallerLauncher);
 }
 

@@ -207,6 +207,14 @@ public:
     QList<QPair<QString, QString>> queries;     // channel and query of each call
 };
 
+class FakeIdentity final : public SystemIdentity {
+public:
+    QString platformName() const override { return platform; }
+    QString deviceLabel() const override { return label; }
+    QString platform = QStringLiteral("linux");
+    QString label = QStringLiteral("test-host");
+};
+
 class FakeInstallerLauncher final : public InstallerLauncher {
 public:
     bool launch(const QString &installerPath) override
@@ -241,6 +249,7 @@ public:
     FakeAutostart *autostart;
     FakeElevation *elevation;
     FakeEventLog *eventLog;
+    FakeIdentity *identity;
     FakeInstallerLauncher *installer;
 
 private:

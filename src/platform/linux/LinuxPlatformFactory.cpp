@@ -2,6 +2,7 @@
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxGammaRamps.h"
+#include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
 #include "platform/linux/LinuxInstallerLauncher.h"
 #include "platform/linux/LinuxJournalEventLog.h"
@@ -23,6 +24,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
     services->eventLog = std::make_unique<LinuxJournalEventLog>();
+    services->identity = std::make_unique<LinuxIdentity>();
     services->installer = std::make_unique<LinuxInstallerLauncher>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);

@@ -490,11 +490,12 @@ private slots:
     {
         // The window's children go in order of creation, so the network manager may be destroyed while a check and
         // a download are still open.
-        m_server->route("GET", "/dl/linux/latest.json", {CannedResponse::silent()});
         CannedResponse stalled = CannedResponse::json(200, installerBytes(3000));
         stalled.stallAfterBytes = 100;
         m_server->route("GET", "/dl/linux/Glarewell-9.0.deb", {stalled});
         QVERIFY(offer(json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}})));
+        // Only now: offering served the manifest on the same route, which would answer the second check too.
+        m_server->route("GET", "/dl/linux/latest.json", {CannedResponse::silent()});
         m_manager->checkForUpdates();
         m_manager->downloadUpdate();
         QVERIFY(m_server->waitForRequests(3));

@@ -1,0 +1,80 @@
+#include "cloud/CloudHttp.h"
+
+#include "net/SecureUrl.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Errors below 200 belong to the connection (refused, reset, TLS, proxy), not to the server's answer: whatever
+// arrived is incomplete. Higher codes only mirror an HTTP error status, whose body is the server's message.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = static_cast<int>(error);
+    return code > 0 && code < 200;
+}
+
+} // namespace
+
+CloudHttp::CloudHttp(QNetworkAccessManager *network, QObject *parent) : QObject(parent), m_network(network) {}
+
+bool CloudHttp::isSecureUrl(const QUrl &url)
+{
+    return ::isSecureUrl(url);
+}
+
+void CloudHttp::send(const QByteArray &method, QNetworkRequest request, const QByteArray &body, Handler handler)
+{
+    if (!m_network || !isSecureUrl(request.url())) {
+        QTimer::singleShot(0, this, [handler] { handler(CloudReply()); });
+        return;
+    }
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, method == "GET"
+                                                                       ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                       : QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = nullptr;
+    if (method == "GET") {
+        reply = m_network->get(request);
+    } else if (method == "POST") {
+        reply = m_network->post(request, body);
+    } else if (method == "DELETE" && body.isEmpty()) {
+        reply = m_network->deleteResource(request);
+    } else {
+        reply = m_network->sendCustomRequest(request, method, body);
+    }
+
+    // The reply is discarded as soon as it announces or delivers more than the limit.
+    // Cut off replies (too large, too late) count as no answer at all.
+    auto cutOff = std::make_shared<bool>(false);
+    const qint64 limit = m_replyLimit;
+    const auto checkSize = [reply, cutOff, limit] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!*cutOff && ((announced.isValid() && announced.toLongLong() > limit) || reply->bytesAvailable() > limit)) {
+            *cutOff = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, cutOff] {
+        *cutOff = true;
+        reply->abort();
+    });
+    deadline->start(m_timeoutMs);
+
+    connect(reply, &QNetworkReply::finished, this, [reply, cutOff, handler] {
+        reply->deleteLater();
+        CloudReply result;
+        if (!*cutOff && !isTransportError(reply->error())) {
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.body = reply->readAll();
+        }
+        handler(result);
+    });
+}

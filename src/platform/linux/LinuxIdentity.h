@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/SystemIdentity.h"
+
+// A Linux computer reports and registers as "linux", under its host name.
+class LinuxIdentity final : public SystemIdentity {
+public:
+    QString platformName() const override { return QStringLiteral("linux"); }
+    QString deviceLabel() const override;
+};

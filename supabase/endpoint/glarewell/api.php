@@ -1,0 +1,4 @@
+{
+  "supabase_url": "https://YOUR-PROJECT-REF.supabase.co",
+  "supabase_anon_key": "YOUR-ANON-KEY"
+}

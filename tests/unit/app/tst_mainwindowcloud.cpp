@@ -1,0 +1,176 @@
+#include "CloudFixture.h"
+#include "JsonText.h"
+#include "ModalResponder.h"
+#include "app/MainWindow.h"
+#include "app/pages/ReportsPage.h"
+#include "app/runtime/CloudSync.h"
+#include "cloud/SupabaseClient.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+// The cloud account end to end through the main window, against a recording server named by
+// GLAREWELL_CLOUD_CONFIG_URL: sign in, push the day's report, upload a changed setting after the debounce,
+// carry out a remote command and report it done, show the account's reports; and a window without a cloud
+// service that stays quiet.
+class TestMainWindowCloud : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CloudFixture> m_cloud;
+    std::unique_ptr<FakePlatform> m_platform;
+
+    // The account answers with success everywhere; its report list holds one earlier day.
+    void routeBackend()
+    {
+        m_cloud->routeAccountBackend();
+        m_cloud->server.route(
+            "GET", "/rest/v1/eye_health_daily", 200,
+            jsonText("[{'day_id':'2026-02-28','score':64,'screen_on_millis':5400000,'computed_at':1}]"));
+    }
+
+private slots:
+    void init()
+    {
+        m_cloud = std::make_unique<CloudFixture>();
+        m_platform = std::make_unique<FakePlatform>();
+        qputenv("GLAREWELL_CLOUD_CONFIG_URL",
+                m_cloud->server.url(QString::fromLatin1(CloudFixture::kConfigPath)).toEncoded());
+    }
+
+    void cleanup()
+    {
+        qunsetenv("GLAREWELL_CLOUD_CONFIG_URL");
+        m_platform.reset();
+        m_cloud.reset();
+    }
+
+    void signInSyncAndCommandEndToEnd()
+    {
+        routeBackend();
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        SupabaseClient *client = window.cloudClient();
+        QVERIFY(client);
+        QVERIFY(!client->isSignedIn());
+        QVERIFY(m_cloud->server.waitForRequests(1));
+        QTest::qWait(100);
+        QCOMPARE(m_cloud->server.requestLines(), QList<QByteArray>{"GET /glarewell/api.php"});
+        QVERIFY(!window.reportsPage()->refreshButton()->isEnabled());
+
+        // Sign in: today's report goes up at once, from this computer's platform.
+        QSignalSpy signedIn(client, &SupabaseClient::signedIn);
+        client->signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret"));
+        QVERIFY(signedIn.wait(5000));
+        QTRY_COMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/eye_health_daily").size(), 1);
+        const QJsonObject report = m_cloud->server.requestsTo("POST", "/rest/v1/eye_health_daily").first().jsonBody();
+        QCOMPARE(report.value(QStringLiteral("platform")).toString(), QStringLiteral("linux"));
+        QCOMPARE(report.value(QStringLiteral("day_id")).toString(), m_cloud->clock.todayKey());
+        QCOMPARE(report.value(QStringLiteral("score")).toInt(), window.state().healthScore());
+        QCOMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/rpc/register_device").first().jsonBody().value("p_label"),
+                 QJsonValue(QStringLiteral("test-host")));
+
+        // The account's reports reach the Reports page.
+        QTRY_VERIFY(window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Score 64")));
+        QVERIFY(window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Screen time 1h 30m")));
+        QVERIFY(window.reportsPage()->refreshButton()->isEnabled());
+        QVERIFY(window.cloudSync()->commandPollTimer()->isActive());
+
+        // A changed setting goes up one second after the last change.
+        QTest::qWait(1200); // let anything the sign-in itself scheduled go out first
+        const int uploadsBefore = int(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size());
+        QElapsedTimer sinceChange;
+        window.state().setFilterIntensity(window.state().filterIntensity() == 45 ? 46 : 45);
+        const int intensity = window.state().filterIntensity();
+        sinceChange.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size(),
+                                  qsizetype(uploadsBefore + 1), 3000);
+        QVERIFY2(sinceChange.elapsed() >= 950, "uploaded before the debounce");
+        const QJsonObject upload = m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").last().jsonBody();
+        QCOMPARE(upload.value(QStringLiteral("payload")).toObject().value(QStringLiteral("intensity")).toInt(),
+                 intensity);
+
+        // Another device asks for intensity 35 (as text); the poll carries it out and reports it done.
+        m_cloud->server.route(
+            "GET", "/rest/v1/device_commands",
+            {CannedResponse::json(200, jsonText("[{'id':'k1','command':'set_intensity','payload':{'value':'35'}}]")),
+             CannedResponse::json(200, "[]")});
+        QVERIFY(QMetaObject::invokeMethod(window.cloudSync()->commandPollTimer(), "timeout", Qt::DirectConnection));
+        QTRY_COMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
+        QCOMPARE(window.state().filterIntensity(), 35);
+        const RecordedRequest done = m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").first();
+        QCOMPARE(done.query, QByteArray("id=eq.k1"));
+        QCOMPARE(done.jsonBody().value(QStringLiteral("status")).toString(), QStringLiteral("done"));
+        QCOMPARE(done.header("Authorization"), QByteArray("Bearer access-1"));
+
+        // Signing out stops the poll and leaves only this computer's days.
+        client->signOut();
+        QVERIFY(!window.cloudSync()->commandPollTimer()->isActive());
+        QVERIFY(!window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Score 64")));
+        QVERIFY(!window.reportsPage()->refreshButton()->isEnabled());
+    }
+
+    void restoredSessionResumesTheWork()
+    {
+        routeBackend();
+        m_cloud->storeSession(true);
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        QVERIFY(window.cloudClient()->isSignedIn());
+        QVERIFY(window.cloudSync()->commandPollTimer()->isActive());
+        QTRY_COMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/eye_health_daily").size(), 1);
+        QTRY_COMPARE(m_cloud->server.requestsTo("GET", "/rest/v1/device_commands").size(), 1);
+        QTRY_VERIFY(window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Score 64")));
+        QCOMPARE(m_cloud->server.requestsTo("DELETE", "/rest/v1/eye_health_daily").size(), 0);
+    }
+
+    void remoteRelaxOpensTheRelaxReminder()
+    {
+        routeBackend();
+        m_cloud->storeSession(true);
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        window.state().setRelaxEyesReminderEnabled(true);
+        window.state().setRelaxNotificationMode(QStringLiteral("simplified"));
+        ModalResponder responder;
+        if (!window.trayIcon()) {
+            responder.acknowledgeMessage(); // without a tray the notice is a message box
+        }
+        int completionsWhenShown = -1;
+        connect(window.cloudSync(), &CloudSync::relaxReminderRequested, this, [&] {
+            completionsWhenShown = int(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size());
+        });
+        window.applyPendingCommand(
+            {{QStringLiteral("id"), QStringLiteral("r9")}, {QStringLiteral("command"), QStringLiteral("start_relax")}});
+        QTRY_VERIFY(completionsWhenShown >= 0);
+        QTRY_COMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
+        if (!window.trayIcon()) {
+            QTRY_VERIFY(responder.idle());
+            QCOMPARE(responder.messageTitles, QStringList{QStringLiteral("Relax Eyes")});
+        }
+    }
+
+    void withoutCloudServiceNothingIsSent()
+    {
+        qputenv("GLAREWELL_CLOUD_CONFIG_URL", "");
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        SupabaseClient *client = window.cloudClient();
+        QSignalSpy failed(client, &SupabaseClient::authFailed);
+        client->signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret"));
+        QVERIFY(failed.wait(2000));
+        QCOMPARE(failed.first().first().toString(),
+                 QStringLiteral("This copy of Glarewell has no cloud service configured."));
+        window.pushDailyReport();
+        window.pushCloudSettings();
+        window.state().setFilterIntensity(window.state().filterIntensity() == 45 ? 46 : 45);
+        QVERIFY(!window.cloudSync()->settingsPushTimer()->isActive());
+        QTest::qWait(200);
+        QCOMPARE(m_cloud->server.requests().size(), 0);
+        QVERIFY(window.reportsPage()->reportsLabel()->text().startsWith(QStringLiteral("No daily eye reports")));
+    }
+};
+
+QTEST_MAIN(TestMainWindowCloud)
+#include "tst_mainwindowcloud.moc"
