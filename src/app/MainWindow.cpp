@@ -17,6 +17,7 @@
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
+#include "ui/widgets/LazyPageStack.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
@@ -90,7 +91,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     contentLayout->setContentsMargins(24, 22, 24, 22);
     contentLayout->setSpacing(18);
     contentLayout->addWidget(createTopBar());
-    m_stack = new QStackedWidget;
+    m_stack = new LazyPageStack;
     contentLayout->addWidget(m_stack, 1);
     rootLayout->addWidget(content, 1);
     setCentralWidget(root);
@@ -103,25 +104,11 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
 
-    m_dashboardPage = new PlaceholderPage(QStringLiteral("Home"),
-                                          QStringLiteral("Today's screen time, eye health and filter at a glance."));
-    m_protectPage = new ProtectPage(m_state);
-    m_exercisesPage = createExercisesPage();
-    m_reportsPage = createReportsPage();
-    m_settingsPage = createSettingsPage();
-    m_devicesPage =
-        new PlaceholderPage(QStringLiteral("Devices"), QStringLiteral("Sign in to see the devices on your account."));
-    for (QWidget *page : {static_cast<QWidget *>(m_dashboardPage), static_cast<QWidget *>(m_protectPage),
-                          static_cast<QWidget *>(m_exercisesPage), static_cast<QWidget *>(m_reportsPage),
-                          static_cast<QWidget *>(m_settingsPage), static_cast<QWidget *>(m_devicesPage)}) {
-        m_stack->addWidget(wrapPage(page));
-    }
-    connect(m_protectPage, &ProtectPage::testBreakReminderRequested, this, &MainWindow::showBreakReminder);
-    connect(m_protectPage, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
-    connect(m_protectPage, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
-    connect(m_exercisesPage, &ExercisesPage::testReminderRequested, this, &MainWindow::showExerciseReminder);
-    connect(m_settingsPage, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
-    connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
+    // Updates: the flow exists before the Settings page that shows its state; the first check is scheduled below.
+    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
+    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
+    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
+    createPages();
 
     // Reminder timers are armed by applyRuntimeState(); the others run from the start.
     m_reminders = new ReminderScheduler(m_state, m_platform, m_autoPause, this);
@@ -131,8 +118,11 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
     m_filterOverlays->setSolidFill(m_platform.solidFill.get());
     m_filterOverlays->setGammaRamps(m_platform.gammaRamps.get());
-    connect(m_filterOverlays, &FilterOverlayController::pathChanged, this,
-            [this](FilterOverlayController::Path path) { m_protectPage->filterTab()->setFilterPath(path); });
+    connect(m_filterOverlays, &FilterOverlayController::pathChanged, this, [this](FilterOverlayController::Path path) {
+        if (auto *page = m_stack->builtPageAs<ProtectPage>(ProtectPageIndex)) {
+            page->filterTab()->setFilterPath(path);
+        }
+    });
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
 
@@ -172,12 +162,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     setStartWithWindows(m_state.startWithWindows());
 
     // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
-    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
-    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
-    m_updates->setControls(m_settingsPage->updateStatusLabel(), m_settingsPage->checkUpdatesButton(),
-                           m_settingsPage->updateProgress());
-    connect(m_settingsPage, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
-    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
     m_updates->scheduleFirstCheck();
 
     // A session kept from the last run picks up the account work where it left off.
@@ -215,22 +199,75 @@ QPushButton *MainWindow::createNavButton(const QString &text, int id)
     return m_sidebar->addNavButton(text, id);
 }
 
+void MainWindow::createPages()
+{
+    // Nothing is built here: a start in the tray builds no page at all. Each factory connects its page and brings
+    // it up to date, so a page first shown later looks as if it had been there all along.
+    m_stack->addPage([] {
+        return new PlaceholderPage(QStringLiteral("Home"),
+                                   QStringLiteral("Today's screen time, eye health and filter at a glance."));
+    });
+    m_stack->addPage([this] { return createProtectPage(); });
+    m_stack->addPage([this] { return createExercisesPage(); });
+    m_stack->addPage([this] { return createReportsPage(); });
+    m_stack->addPage([this] { return createSettingsPage(); });
+    m_stack->addPage([] {
+        return new PlaceholderPage(QStringLiteral("Devices"),
+                                   QStringLiteral("Sign in to see the devices on your account."));
+    });
+}
+
+ProtectPage *MainWindow::protectPage() const
+{
+    return m_stack->pageAs<ProtectPage>(ProtectPageIndex);
+}
+
+ReportsPage *MainWindow::reportsPage() const
+{
+    return m_stack->pageAs<ReportsPage>(ReportsPageIndex);
+}
+
+SettingsPage *MainWindow::settingsPage() const
+{
+    return m_stack->pageAs<SettingsPage>(SettingsPageIndex);
+}
+
+ProtectPage *MainWindow::createProtectPage()
+{
+    auto *page = new ProtectPage(m_state);
+    connect(page, &ProtectPage::testBreakReminderRequested, this, &MainWindow::showBreakReminder);
+    connect(page, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
+    connect(page, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
+    page->filterTab()->setFilterPath(m_filterOverlays->path());
+    page->refreshFromState();
+    return page;
+}
+
 ExercisesPage *MainWindow::createExercisesPage()
 {
-    return new ExercisesPage(m_state);
+    auto *page = new ExercisesPage(m_state);
+    connect(page, &ExercisesPage::testReminderRequested, this, &MainWindow::showExerciseReminder);
+    page->refreshFromState();
+    return page;
 }
 
 SettingsPage *MainWindow::createSettingsPage()
 {
-    return new SettingsPage(m_state);
+    auto *page = new SettingsPage(m_state);
+    connect(page, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
+    connect(page, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
+    connect(page, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
+    m_updates->setControls(page->updateStatusLabel(), page->checkUpdatesButton(), page->updateProgress());
+    page->refreshFromState();
+    return page;
 }
 
 ReportsPage *MainWindow::createReportsPage()
 {
-    m_reportsPage = new ReportsPage(m_state);
-    connect(m_reportsPage, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
-    refreshDailyReports();
-    return m_reportsPage;
+    auto *page = new ReportsPage(m_state);
+    connect(page, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
+    page->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    return page;
 }
 
 QWidget *MainWindow::createTopBar()
@@ -266,7 +303,7 @@ void MainWindow::switchPage(int index)
     if (!m_stack) {
         return;
     }
-    m_stack->setCurrentIndex(index);
+    m_stack->showPage(index);
     if (QAbstractButton *button = m_navigation ? m_navigation->button(index) : nullptr) {
         if (!button->isChecked()) {
             button->setChecked(true);
@@ -387,9 +424,16 @@ void MainWindow::refreshUi()
         m_tray->setProtectionEnabled(protection);
         m_tray->setStartWithWindows(m_state.startWithWindows());
     }
-    m_protectPage->refreshFromState();
-    m_exercisesPage->refreshFromState();
-    m_settingsPage->refreshFromState();
+    // Pages not built yet are brought up to date when they are.
+    if (auto *page = m_stack->builtPageAs<ProtectPage>(ProtectPageIndex)) {
+        page->refreshFromState();
+    }
+    if (auto *page = m_stack->builtPageAs<ExercisesPage>(ExercisesPageIndex)) {
+        page->refreshFromState();
+    }
+    if (auto *page = m_stack->builtPageAs<SettingsPage>(SettingsPageIndex)) {
+        page->refreshFromState();
+    }
     refreshDailyReports();
 
     applyRuntimeState();
@@ -467,8 +511,8 @@ void MainWindow::pushDailyReport()
 
 void MainWindow::refreshDailyReports()
 {
-    if (m_reportsPage) {
-        m_reportsPage->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    if (auto *page = m_stack->builtPageAs<ReportsPage>(ReportsPageIndex)) {
+        page->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
     }
 }
 

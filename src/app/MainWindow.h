@@ -3,6 +3,7 @@
 #include "app/runtime/AutoPause.h"
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
+#include "ui/widgets/LazyPageStack.h"
 
 #include <QMainWindow>
 #include <QVariantMap>
@@ -41,12 +42,13 @@ public:
     PlatformServices &platform() { return m_platform; }
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
-    ProtectPage *protectPage() const { return m_protectPage; }
-    ReportsPage *reportsPage() const { return m_reportsPage; }
+    // The pages are built the first time they are shown or asked for; these accessors build them.
+    ProtectPage *protectPage() const;
+    ReportsPage *reportsPage() const;
     SupabaseClient *cloudClient() const { return m_cloud; }
     CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
-    QStackedWidget *pageStack() const { return m_stack; }
+    LazyPageStack *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
     QTimer *foregroundTimer() const { return m_foregroundTimer; }
     QTimer *overlayKeeperTimer() const { return m_overlayKeeperTimer; }
@@ -56,7 +58,7 @@ public:
     AutoPause &autoPause() { return m_autoPause; }
     bool isAutoPaused() const { return m_autoPause.isPaused(); }
     bool trayHintShown() const { return m_trayHintShown; }
-    SettingsPage *settingsPage() const { return m_settingsPage; }
+    SettingsPage *settingsPage() const;
     QNetworkAccessManager *network() const { return m_network; }
     UpdateManager *updateManager() const { return m_updateManager; }
     UpdateFlow *updateFlow() const { return m_updates; }
@@ -110,6 +112,8 @@ private:
     QWidget *createSidebar();
     QWidget *createTopBar();
     QPushButton *createNavButton(const QString &text, int id);
+    void createPages();
+    ProtectPage *createProtectPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
@@ -121,15 +125,9 @@ private:
     AutoPause m_autoPause;
     UsageSampler m_usageSampler;
 
-    QStackedWidget *m_stack = nullptr;
+    LazyPageStack *m_stack = nullptr;
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
-    PlaceholderPage *m_dashboardPage = nullptr;
-    ProtectPage *m_protectPage = nullptr;
-    ExercisesPage *m_exercisesPage = nullptr;
-    ReportsPage *m_reportsPage = nullptr;
-    SettingsPage *m_settingsPage = nullptr;
-    PlaceholderPage *m_devicesPage = nullptr;
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
