@@ -2,6 +2,7 @@
 // shown and idle (main window in the tray, all its timers running, the overlay keeper included), per
 // slider change on the Protect page with and without smooth transitions, and per re-application of
 // unchanged settings. Run it on a 1920x1080 X screen with a compositor (bench/run-overlay-bench.sh).
+#include "BenchSupport.h"
 #include "app/MainWindow.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/FilterTab.h"
@@ -21,25 +22,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &tv) { return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// Runs the event loop for the given wall time.
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchSupport::cpuMilliseconds;
+using BenchSupport::runFor;
 
 class PaintCounter : public QObject {
 public:

@@ -3,6 +3,7 @@
 //
 // bench_usagetick [ticks]
 
+#include "BenchStore.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
 
@@ -17,19 +18,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int ticks = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 200;
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-
     const QDate today(2026, 3, 14);
-    UsageHistory history;
-    for (int i = UsageHistory::kMaxRecords; i >= 1; --i) {
-        history.archive(
-            UsageDayRecord{today.addDays(-i).toString(Qt::ISODate), 3600 * (i % 9), 600, 2400, 2, 1, 6, false});
-    }
-    {
-        QSettings seed(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
-        seed.setValue(QStringLiteral("usageHistory"), QString::fromUtf8(history.toJson()));
-        seed.setValue(QStringLiteral("usageBackfilled"), true);
-    }
+    seedBenchHistory(dir.path(), today, UsageHistory::kMaxRecords);
 
     ManualClock clock(QDateTime(today, QTime(9, 0)));
     AppState state(nullptr, &clock);

@@ -1,22 +1,29 @@
 #include "app/MainWindow.h"
 
+#include "app/AccountViews.h"
 #include "app/AssetLocator.h"
 #include "app/Sidebar.h"
 #include "app/TrayIcon.h"
+#include "app/pages/DashboardPage.h"
+#include "app/pages/DevicesPage.h"
 #include "app/pages/ExercisesPage.h"
-#include "app/pages/PlaceholderPage.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
 #include "app/pages/protect/FilterTab.h"
+#include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
+#include "app/runtime/HotkeyActions.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "app/runtime/UpdateFlow.h"
 #include "cloud/CloudEndpoint.h"
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
+#include "platform/KeySequenceText.h"
 #include "platform/PlatformServices.h"
+#include "state/Clock.h"
+#include "ui/exercises/ExerciseDialog.h"
 #include "ui/widgets/LazyPageStack.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
@@ -44,7 +51,14 @@ constexpr int kForegroundIntervalMs = 2000;
 constexpr int kOverlayKeeperIntervalMs = 1000;
 constexpr int kTrayHintMs = 4000;
 
-enum PageIndex { HomePage = 0, ProtectPageIndex, ExercisesPageIndex, ReportsPageIndex, SettingsPageIndex, DevicesPage };
+enum PageIndex {
+    HomePage = 0,
+    ProtectPageIndex,
+    ExercisesPageIndex,
+    ReportsPageIndex,
+    SettingsPageIndex,
+    DevicesPageIndex
+};
 
 QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot = false)
 {
@@ -100,7 +114,12 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_network = new QNetworkAccessManager(this);
     m_cloud = new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), m_platform.identity->platformName(),
                                  m_platform.identity->deviceLabel(), this, &m_state.clock());
+    // The account views follow the client before the cloud work does: on sign-in they show the account first.
+    m_avatarNetwork = new QNetworkAccessManager(this);
+    m_account = new AccountViews(*m_cloud, m_avatarNetwork, m_profileButton->icon().pixmap(36), this);
+    m_account->setProfileButton(m_profileButton);
     m_cloudSync = new CloudSync(m_state, *m_cloud, this);
+    m_account->setCloudSync(m_cloudSync);
     connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
 
@@ -125,6 +144,16 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     });
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
+    m_autoFilter = new AutoFilterControl(m_state, m_autoPause, *m_platform.foregroundWindow, m_state.clock(), this);
+    connect(m_autoFilter, &AutoFilterControl::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
+    // A new window in front is checked at once; the timer's period stays the longest wait.
+    connect(m_platform.foregroundWindow.get(), &ForegroundWindowSource::changed, this, [this] {
+        if (m_foregroundTimer->isActive()) {
+            updateForegroundPauseState();
+        }
+    });
+    m_hotkeys = new HotkeyActions(m_state, *m_platform.hotkeys, this);
+    connect(m_hotkeys, &HotkeyActions::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
 
     m_usageTimer = makeTimer(this, kUsageIntervalMs);
     connect(m_usageTimer, &QTimer::timeout, this, &MainWindow::trackUsage);
@@ -142,7 +171,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
 
     connect(&m_state, &AppState::stateChanged, this, &MainWindow::refreshUi);
     // A change of the pause hides or shows the filter at once; timers and texts follow from the event loop.
-    connect(&m_autoPause, &AutoPause::changed, this, [this] {
+    connect(&m_autoPause, &AutoPause::pausedChanged, this, [this] {
         updateFilterOverlay();
         QTimer::singleShot(0, this, &MainWindow::refreshUi);
     });
@@ -159,6 +188,8 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     // would hold up the start (and the single-instance endpoint) until it is closed.
     m_reminders->deferChecksToEventLoop();
     refreshUi();
+    updateCloudUi();
+    updateDevicesUi();
     setStartWithWindows(m_state.startWithWindows());
 
     // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
@@ -203,23 +234,27 @@ void MainWindow::createPages()
 {
     // Nothing is built here: a start in the tray builds no page at all. Each factory connects its page and brings
     // it up to date, so a page first shown later looks as if it had been there all along.
-    m_stack->addPage([] {
-        return new PlaceholderPage(QStringLiteral("Home"),
-                                   QStringLiteral("Today's screen time, eye health and filter at a glance."));
-    });
+    m_stack->addPage([this] { return createDashboardPage(); });
     m_stack->addPage([this] { return createProtectPage(); });
     m_stack->addPage([this] { return createExercisesPage(); });
     m_stack->addPage([this] { return createReportsPage(); });
     m_stack->addPage([this] { return createSettingsPage(); });
-    m_stack->addPage([] {
-        return new PlaceholderPage(QStringLiteral("Devices"),
-                                   QStringLiteral("Sign in to see the devices on your account."));
-    });
+    m_stack->addPage([this] { return createDevicesPage(); });
+}
+
+DashboardPage *MainWindow::dashboardPage() const
+{
+    return m_stack->pageAs<DashboardPage>(HomePage);
 }
 
 ProtectPage *MainWindow::protectPage() const
 {
     return m_stack->pageAs<ProtectPage>(ProtectPageIndex);
+}
+
+ExercisesPage *MainWindow::exercisesPage() const
+{
+    return m_stack->pageAs<ExercisesPage>(ExercisesPageIndex);
 }
 
 ReportsPage *MainWindow::reportsPage() const
@@ -232,12 +267,30 @@ SettingsPage *MainWindow::settingsPage() const
     return m_stack->pageAs<SettingsPage>(SettingsPageIndex);
 }
 
+DevicesPage *MainWindow::devicesPage() const
+{
+    return m_stack->pageAs<DevicesPage>(DevicesPageIndex);
+}
+
+DashboardPage *MainWindow::createDashboardPage()
+{
+    auto *page = new DashboardPage(m_state);
+    connect(page, &DashboardPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
+    connect(page, &DashboardPage::pageRequested, this, &MainWindow::switchPage);
+    connect(page, &DashboardPage::visionTestRequested, this, &MainWindow::openVisionDialog);
+    page->refreshFromState(m_autoPause.isPaused());
+    return page;
+}
+
 ProtectPage *MainWindow::createProtectPage()
 {
     auto *page = new ProtectPage(m_state);
     connect(page, &ProtectPage::testBreakReminderRequested, this, &MainWindow::showBreakReminder);
     connect(page, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
     connect(page, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
+    connect(page, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
+    connect(page, &ProtectPage::hotkeysEdited, this, &MainWindow::registerHotkeys);
+    connect(page, &ProtectPage::hotkeyCaptureChanged, m_hotkeys, &HotkeyActions::setSuspended);
     page->filterTab()->setFilterPath(m_filterOverlays->path());
     page->refreshFromState();
     return page;
@@ -247,6 +300,7 @@ ExercisesPage *MainWindow::createExercisesPage()
 {
     auto *page = new ExercisesPage(m_state);
     connect(page, &ExercisesPage::testReminderRequested, this, &MainWindow::showExerciseReminder);
+    connect(page, &ExercisesPage::exerciseRequested, this, &MainWindow::openExerciseDialog);
     page->refreshFromState();
     return page;
 }
@@ -255,10 +309,22 @@ SettingsPage *MainWindow::createSettingsPage()
 {
     auto *page = new SettingsPage(m_state);
     connect(page, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
-    connect(page, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPage); });
+    connect(page, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPageIndex); });
+    connect(page, &SettingsPage::manageProfileRequested, this, &MainWindow::openProfileDialog);
     connect(page, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
+    // The reset also emptied the autostart setting and the stored session; the entry and the account follow.
+    connect(page, &SettingsPage::settingsReset, this, [this] { setStartWithWindows(m_state.startWithWindows()); });
+    connect(page, &SettingsPage::settingsReset, m_account, &AccountViews::endSessionAfterReset);
     m_updates->setControls(page->updateStatusLabel(), page->checkUpdatesButton(), page->updateProgress());
+    m_account->setCloudStatusLabel(page->cloudStatusLabel());
     page->refreshFromState();
+    return page;
+}
+
+DevicesPage *MainWindow::createDevicesPage()
+{
+    auto *page = new DevicesPage;
+    m_account->setDevicesPage(page);
     return page;
 }
 
@@ -267,6 +333,7 @@ ReportsPage *MainWindow::createReportsPage()
     auto *page = new ReportsPage(m_state);
     connect(page, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
     page->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    m_account->setReportsRefreshButton(page->refreshButton());
     return page;
 }
 
@@ -282,7 +349,7 @@ QWidget *MainWindow::createTopBar()
     layout->addWidget(search);
     layout->addStretch(1);
 
-    auto *profile = new QPushButton;
+    auto *profile = m_profileButton = new QPushButton;
     profile->setObjectName(QStringLiteral("ProfileButton"));
     profile->setFixedSize(46, 46);
     profile->setIconSize(QSize(34, 34));
@@ -352,6 +419,19 @@ void MainWindow::quitFromTray()
     QCoreApplication::quit();
 }
 
+void MainWindow::openExerciseDialog(const ExerciseInfo &exercise)
+{
+    ExerciseDialog dialog(exercise, &m_state, this);
+    dialog.exec();
+}
+
+void MainWindow::openVisionDialog(MainWindow::VisionTest test)
+{
+    if (std::unique_ptr<QDialog> dialog = createVisionTestDialog(test, this)) {
+        dialog->exec();
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     unregisterHotkeys();
@@ -403,9 +483,7 @@ void MainWindow::applyRuntimeState()
         }
     } else {
         m_foregroundTimer->stop();
-        if (m_autoPause.isPaused()) {
-            m_autoPause.clear(); // the change queues the refresh
-        }
+        m_autoFilter->releasePause(); // a lifted pause queues the refresh
     }
 
     // Where the platform reports what comes over the overlays, the controller follows that instead of a timer.
@@ -425,6 +503,9 @@ void MainWindow::refreshUi()
         m_tray->setStartWithWindows(m_state.startWithWindows());
     }
     // Pages not built yet are brought up to date when they are.
+    if (auto *page = m_stack->builtPageAs<DashboardPage>(HomePage)) {
+        page->refreshFromState(m_autoPause.isPaused());
+    }
     if (auto *page = m_stack->builtPageAs<ProtectPage>(ProtectPageIndex)) {
         page->refreshFromState();
     }
@@ -463,8 +544,26 @@ void MainWindow::trackUsage()
     updateAutoDarkState();
 }
 
-void MainWindow::updateForegroundPauseState() {}
-void MainWindow::updateDayNightState() {}
+void MainWindow::updateForegroundPauseState()
+{
+    // The magic toolbar and the mini window are updated here first once they exist.
+    m_autoFilter->updateForegroundPauseState();
+}
+
+void MainWindow::checkAppRules()
+{
+    m_autoFilter->checkAppRules();
+}
+
+bool MainWindow::foregroundWindowLooksFullScreen() const
+{
+    return m_autoFilter->foregroundWindowLooksFullScreen();
+}
+
+void MainWindow::updateDayNightState()
+{
+    m_autoFilter->updateDayNightState();
+}
 
 void MainWindow::showBreakReminder()
 {
@@ -497,11 +596,20 @@ void MainWindow::updateRelaxIdlePauseState()
 }
 
 void MainWindow::updateAutoDarkState() {}
-void MainWindow::registerHotkeys() {}
+
+bool MainWindow::parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers)
+{
+    return KeySequenceText::parse(text, key, modifiers);
+}
+
+void MainWindow::registerHotkeys()
+{
+    m_hotkeys->registerHotkeys();
+}
 
 void MainWindow::unregisterHotkeys()
 {
-    m_platform.hotkeys->unregisterAll();
+    m_hotkeys->unregisterHotkeys();
 }
 
 void MainWindow::pushDailyReport()
@@ -534,6 +642,31 @@ void MainWindow::applyCloudSettings(const QVariantMap &payload, qint64 updatedAt
 void MainWindow::applyPendingCommand(const QVariantMap &command)
 {
     m_cloudSync->applyPendingCommand(command);
+}
+
+void MainWindow::openProfileDialog()
+{
+    m_account->openProfileDialog();
+}
+
+void MainWindow::updateProfileDialog()
+{
+    m_account->updateProfileDialog();
+}
+
+void MainWindow::updateCloudUi()
+{
+    m_account->updateCloudUi();
+}
+
+void MainWindow::refreshProfileAvatar()
+{
+    m_account->refreshProfileAvatar();
+}
+
+void MainWindow::updateDevicesUi()
+{
+    m_account->updateDevicesUi();
 }
 
 void MainWindow::startUpdateCheck(bool manual)

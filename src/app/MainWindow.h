@@ -3,16 +3,21 @@
 #include "app/runtime/AutoPause.h"
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
+#include "ui/vision/VisionTest.h"
 #include "ui/widgets/LazyPageStack.h"
 
 #include <QMainWindow>
 #include <QVariantMap>
 
+class AccountViews;
+class AutoFilterControl;
 class Clock;
 class CloudSync;
+class DashboardPage;
+class DevicesPage;
 class ExercisesPage;
+class HotkeyActions;
 class FilterOverlayController;
-class PlaceholderPage;
 class ProtectPage;
 class QButtonGroup;
 class QNetworkAccessManager;
@@ -35,6 +40,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The vision self-tests: 0 Amsler grid, 1 astigmatism, 2 visual acuity, 3 colour vision.
+    using VisionTest = ::VisionTest;
+
     explicit MainWindow(PlatformServices &platform, Clock *clock = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -43,7 +51,9 @@ public:
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
     // The pages are built the first time they are shown or asked for; these accessors build them.
+    DashboardPage *dashboardPage() const;
     ProtectPage *protectPage() const;
+    ExercisesPage *exercisesPage() const;
     ReportsPage *reportsPage() const;
     SupabaseClient *cloudClient() const { return m_cloud; }
     CloudSync *cloudSync() const { return m_cloudSync; }
@@ -57,14 +67,22 @@ public:
     QTimer *dayNightTimer() const { return m_dayNightTimer; }
     AutoPause &autoPause() { return m_autoPause; }
     bool isAutoPaused() const { return m_autoPause.isPaused(); }
+    AutoFilterControl *autoFilter() const { return m_autoFilter; }
+    HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     bool trayHintShown() const { return m_trayHintShown; }
     SettingsPage *settingsPage() const;
+    DevicesPage *devicesPage() const;
+    AccountViews *accountViews() const { return m_account; }
+    QPushButton *profileButton() const { return m_profileButton; }
     QNetworkAccessManager *network() const { return m_network; }
     UpdateManager *updateManager() const { return m_updateManager; }
     UpdateFlow *updateFlow() const { return m_updates; }
 
     static QString findAssetPath(const QString &relative);
     static QWidget *wrapPage(QWidget *page);
+    // Reads a shortcut's text form ("Ctrl+Alt+B"); the key stays Qt::Key_unknown when none is named.
+    static bool parseKeySequence(const QString &text, Qt::Key &key, Qt::KeyboardModifiers &modifiers);
+    bool foregroundWindowLooksFullScreen() const;
 
 public slots:
     void showWindowFromTray();
@@ -75,6 +93,9 @@ public slots:
     void trackUsage();
     void quitFromTray();
     void setStartWithWindows(bool enabled);
+    // Run one guided exercise or one vision self-test modally, on top of this window.
+    void openExerciseDialog(const ExerciseInfo &exercise);
+    void openVisionDialog(MainWindow::VisionTest test);
 
     // Filter overlays
     void syncFilterOverlays();
@@ -82,6 +103,7 @@ public slots:
     void ensureOverlaysVisible();
     // Automatic filter control
     void updateForegroundPauseState();
+    void checkAppRules();
     void updateDayNightState();
     // Reminders
     void showBreakReminder();
@@ -102,6 +124,12 @@ public slots:
     void pushCloudSettings();
     void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
     void applyPendingCommand(const QVariantMap &command);
+    // Account and devices views
+    void openProfileDialog();
+    void updateProfileDialog();
+    void updateCloudUi();
+    void refreshProfileAvatar();
+    void updateDevicesUi();
     // Updates
     void startUpdateCheck(bool manual);
 
@@ -113,10 +141,12 @@ private:
     QWidget *createTopBar();
     QPushButton *createNavButton(const QString &text, int id);
     void createPages();
+    DashboardPage *createDashboardPage();
     ProtectPage *createProtectPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
+    DevicesPage *createDevicesPage();
     void createTrayIcon();
     bool foregroundTimerNeeded() const;
 
@@ -128,9 +158,12 @@ private:
     LazyPageStack *m_stack = nullptr;
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
+    QPushButton *m_profileButton = nullptr;
 
     ReminderScheduler *m_reminders = nullptr;
     FilterOverlayController *m_filterOverlays = nullptr;
+    AutoFilterControl *m_autoFilter = nullptr;
+    HotkeyActions *m_hotkeys = nullptr;
     QTimer *m_foregroundTimer = nullptr;
     QTimer *m_overlayKeeperTimer = nullptr;
     QTimer *m_usageTimer = nullptr;
@@ -138,6 +171,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     SupabaseClient *m_cloud = nullptr;
     CloudSync *m_cloudSync = nullptr;
+    QNetworkAccessManager *m_avatarNetwork = nullptr;
+    AccountViews *m_account = nullptr;
     UpdateManager *m_updateManager = nullptr;
     UpdateFlow *m_updates = nullptr;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -7,18 +8,32 @@
 struct ForegroundWindow {
     quintptr id = 0;
     qint64 processId = 0;
-    QString processName; // executable file name, e.g. "firefox" or "notepad.exe"
+    QString processName; // executable file name, e.g. "firefox" or "notepad.exe"; empty when unreadable
     QString className;   // window class (WM_CLASS on X11)
     QString title;
-    QRect frame;  // window rectangle in desktop coordinates
-    QRect screen; // geometry of the screen the window is on
+    QRect frame;  // window rectangle in desktop coordinates, frame included
+    QRect screen; // geometry of the screen nearest to the window; null when unknown
+    bool visible = true;
+    bool minimized = false;
     bool ownProcess = false;
     bool desktopOrShell = false; // the desktop, a panel or the shell itself
+    // The bare desktop: no window is in front at all (id and process are 0).
+    bool isBareDesktop() const { return desktopOrShell && id == 0 && processId == 0; }
 };
 
 // The window the user is working in.
-class ForegroundWindowSource {
+class ForegroundWindowSource : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~ForegroundWindowSource() = default;
+    using QObject::QObject;
+    ~ForegroundWindowSource() override = default;
+
+    // The window in front; nothing when the system cannot tell.
     virtual std::optional<ForegroundWindow> foregroundWindow() const = 0;
+
+signals:
+    // Another window came to the front, or the one in front changed its geometry or state. Sources that cannot
+    // tell never emit it; their callers keep polling.
+    void changed();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/ExerciseInfo.h"
 #include "state/PreferenceLimits.h"
 #include "state/PreferenceTable.h"
 #include "state/UsageHistory.h"
@@ -110,6 +111,8 @@ public:
     void recordActiveTick(int seconds);
     void recordIdleBreak();
     void completeExercise();
+    // The guided exercises, in catalogue order; the same list on every call.
+    static QList<ExerciseInfo> exercises() { return ExerciseInfo::catalogue(); }
     void archiveCurrentDay();
 
     // Today's figures; all 0 while the counters still belong to an earlier day (left idle over midnight).

@@ -1,6 +1,7 @@
 #include "ModalResponder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -64,6 +65,26 @@ void ModalResponder::acknowledgeMessage()
         messageTitles.append(box->windowTitle());
         messageTexts.append(box->text());
         box->done(QMessageBox::Ok);
+        return true;
+    });
+}
+
+void ModalResponder::handleModal(std::function<bool(QWidget *)> answer)
+{
+    m_answers.append(std::move(answer));
+}
+
+void ModalResponder::dismissDialog()
+{
+    m_answers.append([this](QWidget *modal) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (!dialog || !dialog->isVisible()) {
+            return false;
+        }
+        dialogTitles.append(dialog->windowTitle());
+        dialogClasses.append(QString::fromLatin1(dialog->metaObject()->className()));
+        dialogParents.append(dialog->parentWidget());
+        dialog->reject();
         return true;
     });
 }

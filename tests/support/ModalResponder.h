@@ -26,12 +26,28 @@ public:
     void cancelInput();
     // The next message box: press its default button.
     void acknowledgeMessage();
+    // The next modal window that `answer` takes: it is asked with every modal window that comes up (and again
+    // while that window stays up) and returns true once it has dealt with it, so it can also wait for a state.
+    void handleModal(std::function<bool(QWidget *)> answer);
+    // The next visible modal dialog of type `Dialog` for which `answer` returns true.
+    template <typename Dialog> void answerDialog(std::function<bool(Dialog *)> answer)
+    {
+        handleModal([answer](QWidget *modal) {
+            auto *dialog = qobject_cast<Dialog *>(modal);
+            return dialog && dialog->isVisible() && answer(dialog);
+        });
+    }
+    // The next dialog of any kind: note it and reject it.
+    void dismissDialog();
 
     bool idle() const { return m_answers.isEmpty(); }
     QStringList inputTitles;   // window titles of the input dialogs seen
     QStringList inputLabels;   // their prompts
     QStringList messageTitles; // window titles of the message boxes seen
     QStringList messageTexts;  // their texts
+    QStringList dialogTitles;  // window titles of the dialogs dismissed
+    QStringList dialogClasses; // their class names
+    QList<QWidget *> dialogParents;
 
 private:
     void poll();

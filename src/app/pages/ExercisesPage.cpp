@@ -22,26 +22,53 @@ ExercisesPage::ExercisesPage(AppState &state, QWidget *parent)
         makePageHeader(QStringLiteral("Exercises"),
                        QStringLiteral("Timers and exercise guidance ported from the Android Eye Exercises screen.")));
 
-    auto *card = new QVBoxLayout;
-    card->setContentsMargins(22, 22, 22, 22);
-    card->setSpacing(12);
+    layout->addWidget(createReminderCard());
+    for (const ExerciseInfo &exercise : AppState::exercises()) {
+        layout->addWidget(createExerciseCard(exercise));
+    }
+    layout->addStretch(1);
+}
+
+QWidget *ExercisesPage::createReminderCard()
+{
+    QVBoxLayout *card = makeCardLayout();
     card->addWidget(makeLabel(QStringLiteral("Exercise reminders"), QStringLiteral("SectionTitle")));
     card->addWidget(makeLabel(QStringLiteral("Keep a daily reminder for focused eye relief sessions."),
                               QStringLiteral("MutedText"), true));
     auto *row = new QHBoxLayout;
-    auto *enabled = m_binder->check(new QCheckBox(QStringLiteral("Enable reminders")), Pref::exerciseReminderEnabled);
-    auto *time = new QTimeEdit;
-    time->setDisplayFormat(QStringLiteral("hh:mm ap"));
-    m_binder->time(time, Pref::exerciseReminderTime);
+    m_enabled = m_binder->check(new QCheckBox(QStringLiteral("Enable reminders")), Pref::exerciseReminderEnabled);
+    m_time = new QTimeEdit;
+    m_time->setDisplayFormat(QStringLiteral("hh:mm ap"));
+    m_binder->time(m_time, Pref::exerciseReminderTime);
     auto *test = makeButton(QStringLiteral("Test Reminder"), QStringLiteral("SecondaryAction"));
     connect(test, &QPushButton::clicked, this, &ExercisesPage::testReminderRequested);
-    row->addWidget(enabled);
-    row->addWidget(time);
+    row->addWidget(m_enabled);
+    row->addWidget(m_time);
     row->addStretch(1);
     row->addWidget(test);
     card->addLayout(row);
-    layout->addWidget(makeCard(card));
-    layout->addStretch(1);
+    return makeCard(card);
+}
+
+QWidget *ExercisesPage::createExerciseCard(const ExerciseInfo &exercise)
+{
+    QVBoxLayout *layout = makeCardLayout();
+    layout->addWidget(makeLabel(exercise.title, QStringLiteral("SectionTitle")));
+    layout->addWidget(makeLabel(
+        QStringLiteral("%1 • %2").arg(ExerciseInfo::durationText(exercise.durationSeconds), exercise.description),
+        QStringLiteral("MutedText"), true));
+    auto *row = new QHBoxLayout;
+    QPushButton *start = makeButton(QStringLiteral("Start Exercise"), QStringLiteral("PrimaryAction"));
+    connect(start, &QPushButton::clicked, this, [this, exercise] { emit exerciseRequested(exercise); });
+    m_startButtons.append(start);
+    row->addWidget(start);
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addWidget(makeSeparator());
+    for (const QString &step : exercise.steps) {
+        layout->addWidget(makeLabel(QStringLiteral("• %1").arg(step), QStringLiteral("MutedText"), true));
+    }
+    return makeCard(layout, exercise.title == QStringLiteral("20-20-20 Rule"));
 }
 
 void ExercisesPage::refreshFromState()

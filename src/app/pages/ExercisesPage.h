@@ -1,9 +1,13 @@
 #pragma once
 
+#include "state/ExerciseInfo.h"
+
+#include <QList>
 #include <QWidget>
 
 class AppState;
 class PreferenceBinder;
+class QPushButton;
 class QCheckBox;
 class QTimeEdit;
 
@@ -15,9 +19,21 @@ public:
     explicit ExercisesPage(AppState &state, QWidget *parent = nullptr);
     void refreshFromState();
 
+    QCheckBox *reminderCheck() const { return m_enabled; }
+    QTimeEdit *reminderTime() const { return m_time; }
+    // The "Start Exercise" buttons, in catalogue order.
+    QList<QPushButton *> startButtons() const { return m_startButtons; }
+
 signals:
     void testReminderRequested();
+    void exerciseRequested(const ExerciseInfo &exercise);
 
 private:
+    QWidget *createReminderCard();
+    QWidget *createExerciseCard(const ExerciseInfo &exercise);
+
     PreferenceBinder *m_binder;
+    QCheckBox *m_enabled = nullptr;
+    QTimeEdit *m_time = nullptr;
+    QList<QPushButton *> m_startButtons;
 };

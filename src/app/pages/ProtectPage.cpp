@@ -1,7 +1,10 @@
 #include "app/pages/ProtectPage.h"
 
 #include "app/pages/protect/FilterTab.h"
+#include "app/pages/protect/FocusVisionTab.h"
 #include "app/pages/protect/RemindersTab.h"
+#include "app/pages/protect/ScheduleTab.h"
+#include "app/pages/protect/WindowsShortcutsTab.h"
 #include "ui/widgets/UiBuilders.h"
 
 #include <QGridLayout>
@@ -40,14 +43,18 @@ ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_
     connect(m_remindersTab, &RemindersTab::previewRequested, this, &ProtectPage::previewRelaxReminderRequested);
     addTab(m_remindersTab, QStringLiteral("Reminders"));
 
-    // Filled by their own cards as those features arrive.
-    const QStringList emptyTabs = {QStringLiteral("Focus & Vision"), QStringLiteral("Schedule"),
-                                   QStringLiteral("Windows & Shortcuts")};
-    for (const QString &title : emptyTabs) {
-        auto *page = new QWidget;
-        makeTabGrid(page);
-        addTab(page, title);
-    }
+    m_focusVisionTab = new FocusVisionTab;
+    connect(m_focusVisionTab, &FocusVisionTab::visionTestRequested, this, &ProtectPage::visionTestRequested);
+    addTab(m_focusVisionTab, QStringLiteral("Focus & Vision"));
+
+    m_scheduleTab = new ScheduleTab(m_state);
+    addTab(m_scheduleTab, QStringLiteral("Schedule"));
+
+    m_windowsShortcutsTab = new WindowsShortcutsTab(m_state);
+    connect(m_windowsShortcutsTab, &WindowsShortcutsTab::hotkeysEdited, this, &ProtectPage::hotkeysEdited);
+    connect(m_windowsShortcutsTab, &WindowsShortcutsTab::hotkeyCaptureChanged, this,
+            &ProtectPage::hotkeyCaptureChanged);
+    addTab(m_windowsShortcutsTab, QStringLiteral("Windows & Shortcuts"));
 }
 
 QGridLayout *ProtectPage::makeTabGrid(QWidget *page)
@@ -80,4 +87,6 @@ void ProtectPage::refreshFromState()
 {
     m_filterTab->refreshFromState();
     m_remindersTab->refresh();
+    m_scheduleTab->refresh();
+    m_windowsShortcutsTab->refresh();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ui/vision/VisionTest.h"
+
 #include <QWidget>
 
 class AppState;
 class FilterTab;
+class FocusVisionTab;
 class RemindersTab;
+class ScheduleTab;
+class WindowsShortcutsTab;
 class QGridLayout;
 class QTabWidget;
 
@@ -24,6 +29,9 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     FilterTab *filterTab() const { return m_filterTab; }
     RemindersTab *remindersTab() const { return m_remindersTab; }
+    FocusVisionTab *focusVisionTab() const { return m_focusVisionTab; }
+    ScheduleTab *scheduleTab() const { return m_scheduleTab; }
+    WindowsShortcutsTab *windowsShortcutsTab() const { return m_windowsShortcutsTab; }
     // The grid of a tab, for the cards that tab holds.
     QGridLayout *tabGrid(Tab tab) const;
 
@@ -34,6 +42,11 @@ signals:
     void testBreakReminderRequested();
     void toggleProtectionRequested();
     void previewRelaxReminderRequested();
+    void visionTestRequested(VisionTest test);
+    // A shortcut field stored a combination.
+    void hotkeysEdited();
+    // A shortcut field started or stopped listening for keys.
+    void hotkeyCaptureChanged(bool listening);
 
 private:
     QWidget *addTab(QWidget *page, const QString &title);
@@ -42,4 +55,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     FilterTab *m_filterTab = nullptr;
     RemindersTab *m_remindersTab = nullptr;
+    FocusVisionTab *m_focusVisionTab = nullptr;
+    ScheduleTab *m_scheduleTab = nullptr;
+    WindowsShortcutsTab *m_windowsShortcutsTab = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "update/UpdateManager.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +23,11 @@ int durationMinutes(int seconds)
     return std::max(1, static_cast<int>(std::lround(seconds / 60.0)));
 }
 
+QLabel *makeNote(const QString &text)
+{
+    return makeLabel(text, QStringLiteral("MutedText"), true);
+}
+
 } // namespace
 
 SettingsPage::SettingsPage(AppState &state, QWidget *parent)
@@ -37,86 +41,139 @@ SettingsPage::SettingsPage(AppState &state, QWidget *parent)
         QStringLiteral(
             "Desktop preferences and the first Windows-ready versions of Android smart performance switches.")));
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
-    grid->setVerticalSpacing(18);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(18);
+    m_grid->setVerticalSpacing(18);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnStretch(1, 1);
+    const QList<GlassCard *> cards = {createSummaryCard(), createPerformanceCard(), createCloudCard(),
+                                      createDevicesCard(), createUpdatesCard(),     createResetCard()};
+    for (int i = 0; i < cards.size(); ++i) {
+        m_grid->addWidget(cards.at(i), i / 2, i % 2);
+    }
+    layout->addLayout(m_grid);
+    layout->addStretch(1);
+}
 
-    // Desktop Summary
-    auto *summary = makeCardLayout(12);
-    summary->addWidget(makeLabel(QStringLiteral("Desktop Summary"), QStringLiteral("SectionTitle")));
-    m_summary = makeLabel(QString(), QStringLiteral("MutedText"), true);
-    m_reminderSummary = makeLabel(QString(), QStringLiteral("MutedText"), true);
-    summary->addWidget(m_summary);
-    summary->addWidget(m_reminderSummary);
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    summary->addWidget(line);
-    summary->addWidget(makeLabel(QStringLiteral("Background"), QStringLiteral("SectionTitle")));
+GlassCard *SettingsPage::createSummaryCard()
+{
+    auto *card = makeCardLayout(12);
+    card->addWidget(makeSectionHeader(
+        this, QStringLiteral("Desktop Summary"),
+        QStringLiteral("What Glarewell is doing on this computer, and how it starts."),
+        {QStringLiteral("The first lines show the colour mode, today's eye-health score and whether protection is on."),
+         QStringLiteral("The next lines show the daily exercise reminder and the relax-eyes rhythm."),
+         QStringLiteral("With the background start on, Glarewell starts hidden in the notification area when you "
+                        "log in.")}));
+    m_summary = makeNote(QString());
+    m_reminderSummary = makeNote(QString());
+    card->addWidget(m_summary);
+    card->addWidget(m_reminderSummary);
+    card->addWidget(makeSeparator());
+    card->addWidget(makeLabel(QStringLiteral("Background"), QStringLiteral("SectionTitle")));
     // The autostart entry is written by the main window, so the switch goes there rather than to the setter.
-    summary->addWidget(m_binder->check(
+    card->addWidget(m_binder->check(
         new QCheckBox(QStringLiteral("Start Glarewell in the background when Windows starts")), Pref::startWithWindows,
         [this](const bool &enabled) { emit startWithWindowsToggled(enabled); }));
-    summary->addWidget(makeLabel(QStringLiteral("Closing the window keeps the app running in the notification area so "
-                                                "protection stays active until Windows shuts down."),
-                                 QStringLiteral("MutedText"), true));
-    grid->addWidget(makeCard(summary, true), 0, 0);
+    card->addWidget(makeNote(QStringLiteral("Closing the window keeps the app running in the notification area so "
+                                            "protection stays active until Windows shuts down.")));
+    return makeCard(card, true);
+}
 
-    // Smart Performance
-    auto *performance = makeCardLayout(12);
-    performance->addWidget(makeLabel(QStringLiteral("Smart Performance"), QStringLiteral("SectionTitle")));
-    performance->addWidget(m_binder->check(new QCheckBox(QStringLiteral("Gaming mode")), Pref::gamingModeEnabled));
-    performance->addWidget(
-        m_binder->check(new QCheckBox(QStringLiteral("Battery-aware mode")), Pref::batteryAwareEnabled));
-    performance->addWidget(
-        m_binder->check(new QCheckBox(QStringLiteral("Thermal-aware mode")), Pref::thermalAwareEnabled));
-    performance->addStretch(1);
-    grid->addWidget(makeCard(performance), 0, 1);
+GlassCard *SettingsPage::createPerformanceCard()
+{
+    auto *card = makeCardLayout(12);
+    card->addWidget(makeSectionHeader(
+        this, QStringLiteral("Smart Performance"),
+        QStringLiteral("Lighter filter settings for moments when the screen must stay bright or the computer cool."),
+        {QStringLiteral("Gaming mode: the tint at 72% and the dimming at 45% of their set strength."),
+         QStringLiteral("Battery-aware mode: the dimming at 90% of its set strength."),
+         QStringLiteral("Thermal-aware mode: the tint never goes above a moderate strength.")}));
+    card->addWidget(m_binder->check(new QCheckBox(QStringLiteral("Gaming mode")), Pref::gamingModeEnabled));
+    card->addWidget(m_binder->check(new QCheckBox(QStringLiteral("Battery-aware mode")), Pref::batteryAwareEnabled));
+    card->addWidget(m_binder->check(new QCheckBox(QStringLiteral("Thermal-aware mode")), Pref::thermalAwareEnabled));
+    card->addStretch(1);
+    return makeCard(card);
+}
 
-    // Devices
-    auto *devices = makeCardLayout(12);
-    devices->addWidget(makeLabel(QStringLiteral("Devices"), QStringLiteral("SectionTitle")));
-    devices->addWidget(makeLabel(QStringLiteral("See the computers and phones signed in to your account and remove the "
-                                                "ones you no longer use."),
-                                 QStringLiteral("MutedText"), true));
+GlassCard *SettingsPage::createCloudCard()
+{
+    auto *card = makeCardLayout(12);
+    card->addWidget(
+        makeSectionHeader(this, QStringLiteral("Cloud Sync"),
+                          QStringLiteral("Your account keeps a copy of your daily Eye Reports and of your settings."),
+                          {QStringLiteral("Today's report goes up when you sign in and every 15 minutes after that."),
+                           QStringLiteral("A changed setting is copied to your account a second later."),
+                           QStringLiteral("Signing out stops every upload; what your account holds stays there.")}));
+    card->addWidget(makeNote(QStringLiteral("Sign in with your Glarewell account to send today's Eye Report to your "
+                                            "online dashboard, next to the reports of your phone. Nothing is "
+                                            "uploaded until you sign in.")));
+    auto *manage = makeButton(QStringLiteral("Manage profile"), QStringLiteral("PrimaryAction"));
+    connect(manage, &QPushButton::clicked, this, &SettingsPage::manageProfileRequested);
+    card->addWidget(manage, 0, Qt::AlignLeft);
+    m_cloudStatus = makeNote(QString());
+    m_cloudStatus->setTextFormat(Qt::PlainText); // it shows messages from the service
+    card->addWidget(m_cloudStatus);
+    card->addStretch(1);
+    return makeCard(card, true);
+}
+
+GlassCard *SettingsPage::createDevicesCard()
+{
+    auto *card = makeCardLayout(10);
+    card->addWidget(makeSectionHeader(
+        this, QStringLiteral("Devices"),
+        QStringLiteral("Every computer and phone signed in to your account registers itself as a device."),
+        {QStringLiteral("The Devices page lists them, most recently seen first."),
+         QStringLiteral("Other devices of your account can switch protection or start a break on this computer.")}));
+    card->addWidget(makeNote(QStringLiteral("See the computers and phones signed in to your account and remove the "
+                                            "ones you no longer use.")));
     auto *openDevices = makeButton(QStringLiteral("Open Devices"), QStringLiteral("SecondaryAction"));
     connect(openDevices, &QPushButton::clicked, this, &SettingsPage::openDevicesRequested);
-    devices->addWidget(openDevices, 0, Qt::AlignLeft);
-    grid->addWidget(makeCard(devices), 1, 0);
+    card->addWidget(openDevices, 0, Qt::AlignLeft);
+    card->addStretch(1);
+    return makeCard(card);
+}
 
-    // Updates
-    auto *updates = makeCardLayout(10);
-    updates->addWidget(makeLabel(QStringLiteral("Updates"), QStringLiteral("SectionTitle")));
+GlassCard *SettingsPage::createUpdatesCard()
+{
+    auto *card = makeCardLayout(10);
+    card->addWidget(makeSectionHeader(
+        this, QStringLiteral("Updates"),
+        QStringLiteral("Glarewell looks for a new version shortly after it starts and whenever you ask."),
+        {QStringLiteral("A new version is offered before anything is downloaded."),
+         QStringLiteral("The download is checked against its published fingerprint before it is installed.")}));
     // The status line and the progress bar are driven by the update flow once a check or download runs.
-    m_updateStatus = makeLabel(QStringLiteral("Current version: %1").arg(UpdateManager::currentVersion()),
-                               QStringLiteral("MutedText"), true);
+    m_updateStatus = makeNote(QStringLiteral("Current version: %1").arg(UpdateManager::currentVersion()));
     m_updateStatus->setTextFormat(Qt::PlainText); // it shows texts from the update server
-    updates->addWidget(m_updateStatus);
+    card->addWidget(m_updateStatus);
     m_updateProgress = new QProgressBar;
     m_updateProgress->setRange(0, 100);
     m_updateProgress->setValue(0);
     m_updateProgress->hide();
-    updates->addWidget(m_updateProgress);
+    card->addWidget(m_updateProgress);
     m_checkUpdates = makeButton(QStringLiteral("Check for updates"), QStringLiteral("SecondaryAction"));
     connect(m_checkUpdates, &QPushButton::clicked, this, &SettingsPage::checkForUpdatesRequested);
-    updates->addWidget(m_checkUpdates, 0, Qt::AlignLeft);
-    grid->addWidget(makeCard(updates), 1, 1);
+    card->addWidget(m_checkUpdates, 0, Qt::AlignLeft);
+    card->addStretch(1);
+    return makeCard(card);
+}
 
-    // Reset Settings
-    auto *reset = makeCardLayout(10);
-    reset->addWidget(makeLabel(QStringLiteral("Reset Settings"), QStringLiteral("SectionTitle")));
-    reset->addWidget(makeLabel(QStringLiteral("Restore all preferences to their defaults. Your screen-time history, "
-                                              "reports and health score are kept."),
-                               QStringLiteral("MutedText"), true));
+GlassCard *SettingsPage::createResetCard()
+{
+    auto *card = makeCardLayout(10);
+    card->addWidget(
+        makeSectionHeader(this, QStringLiteral("Reset Settings"),
+                          QStringLiteral("Every preference returns to the value it had on the first start."),
+                          {QStringLiteral("Your screen-time history, reports and health score are kept."),
+                           QStringLiteral("You are signed out of your account; sign in again to sync.")}));
+    card->addWidget(makeNote(QStringLiteral("Restore all preferences to their defaults. Your screen-time history, "
+                                            "reports and health score are kept.")));
     auto *resetButton = makeButton(QStringLiteral("Reset all settings"), QStringLiteral("DangerAction"));
     connect(resetButton, &QPushButton::clicked, this, &SettingsPage::confirmReset);
-    reset->addWidget(resetButton, 0, Qt::AlignLeft);
-    grid->addWidget(makeCard(reset), 2, 0);
-
-    layout->addLayout(grid);
-    layout->addStretch(1);
+    card->addWidget(resetButton, 0, Qt::AlignLeft);
+    card->addStretch(1);
+    return makeCard(card);
 }
 
 void SettingsPage::confirmReset()
@@ -132,6 +189,7 @@ void SettingsPage::confirmReset()
         return;
     }
     m_state.resetAllSettings();
+    emit settingsReset();
     QMessageBox::information(this, QStringLiteral("Settings reset"),
                              QStringLiteral("All preferences have been restored to their defaults."));
 }

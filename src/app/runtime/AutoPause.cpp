@@ -5,9 +5,13 @@ void AutoPause::set(bool paused, const QString &activeRuleKey)
     if (paused == m_paused && activeRuleKey == m_activeRuleKey) {
         return;
     }
+    const bool pauseChanged = paused != m_paused;
     m_paused = paused;
     m_activeRuleKey = activeRuleKey;
     emit changed();
+    if (pauseChanged) {
+        emit pausedChanged(m_paused);
+    }
 }
 
 void AutoPause::setPaused(bool paused)

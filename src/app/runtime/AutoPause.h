@@ -19,7 +19,7 @@ public:
     // Empty, the lower-case executable name of the program whose rule was applied last, or kFullScreenRule.
     QString activeRuleKey() const { return m_activeRuleKey; }
 
-    // Each emits changed() once when something actually changed.
+    // Each emits changed() once when something actually changed, then pausedChanged() if the pause did.
     void set(bool paused, const QString &activeRuleKey);
     void setPaused(bool paused);
     void setActiveRuleKey(const QString &activeRuleKey);
@@ -27,6 +27,8 @@ public:
 
 signals:
     void changed();
+    // Only when the pause itself starts or ends (a new rule key alone does not pause or resume anything).
+    void pausedChanged(bool paused);
 
 private:
     bool m_paused = false;

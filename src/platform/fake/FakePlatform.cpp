@@ -2,6 +2,7 @@
 
 bool FakeHotkeys::registerHotkey(int id, const QString &combination)
 {
+    ++registerCalls;
     if (combination.isEmpty() || refused.contains(combination)) {
         return false;
     }

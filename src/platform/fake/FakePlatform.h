@@ -18,8 +18,20 @@ public:
 
 class FakeForeground final : public ForegroundWindowSource {
 public:
-    std::optional<ForegroundWindow> foregroundWindow() const override { return window; }
+    std::optional<ForegroundWindow> foregroundWindow() const override
+    {
+        ++queries;
+        return window;
+    }
+    // Brings a window to the front (nothing for "no window") and reports it, as an event-driven source does.
+    void bringToFront(const std::optional<ForegroundWindow> &front)
+    {
+        window = front;
+        emit changed();
+    }
+    // Set directly, the change is only seen by the next query (a source that cannot report changes).
     std::optional<ForegroundWindow> window;
+    mutable int queries = 0;
 };
 
 class FakeHotkeys final : public GlobalHotkeys {
@@ -33,6 +45,7 @@ public:
 
     QHash<int, QString> registered;
     QStringList refused; // combinations "taken by another program"
+    int registerCalls = 0;
     int unregisterAllCalls = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/KeepAwake.h"
 #include "platform/linux/SessionBuses.h"
 
+#include <QDBusError>
+#include <QDBusPendingCall>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -23,13 +25,16 @@ public:
 private:
     void inhibitThroughLogind();
     void dropInhibition();
+    void releaseWhenAnswered();
 
     SessionBuses m_buses;
     // Context object for the reply handlers: replies arriving after destruction are dropped.
     QObject m_context;
     QString m_reason;
-    bool m_wanted = false;          // inhibit() was called and release() not yet
-    bool m_pending = false;         // a request is on its way
+    bool m_wanted = false;  // inhibit() was called and release() not yet
+    bool m_pending = false; // a request is on its way
+    QDBusPendingCall m_inFlight = QDBusPendingCall::fromError(QDBusError()); // that request, while on its way
+    bool m_inFlightToScreenSaver = false;
     uint m_cookie = 0;              // screen saver inhibition, 0 when none
     QDBusUnixFileDescriptor m_lock; // logind inhibitor: held open while in force
 };

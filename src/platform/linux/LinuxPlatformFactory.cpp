@@ -1,7 +1,9 @@
 #include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxForegroundWindow.h"
 #include "platform/linux/LinuxGammaRamps.h"
+#include "platform/linux/LinuxGlobalHotkeys.h"
 #include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
 #include "platform/linux/LinuxInstallerLauncher.h"
@@ -17,6 +19,8 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     auto services = std::make_unique<PlatformServices>();
     services->autostart = std::make_unique<LinuxAutostart>();
     services->idleTime = std::make_unique<LinuxIdleTime>();
+    services->foregroundWindow = std::make_unique<LinuxForegroundWindow>();
+    services->hotkeys = std::make_unique<LinuxGlobalHotkeys>();
     services->stacking = std::make_unique<LinuxWindowStacking>();
     services->solidFill = std::make_unique<LinuxSolidWindowFill>();
     services->gammaRamps = std::make_unique<LinuxGammaRamps>();

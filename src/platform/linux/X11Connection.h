@@ -9,7 +9,7 @@ struct xcb_connection_t;
 namespace X11Connection {
 
 _XDisplay *display();
-// The same connection seen through xcb.
+// The same connection for xcb requests, whose replies can be collected after several requests are sent.
 xcb_connection_t *connection();
 
 } // namespace X11Connection

@@ -53,6 +53,8 @@ QString globalStyleSheet()
     static const char *const kTemplate = R"(
 QMainWindow, QWidget { color: %1; background: transparent; }
 #WindowRoot { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526, stop:1 #0a0d14); }
+QMessageBox, QDialog#DialogRoot { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:0.45 #111526,
+  stop:1 #0a0d14); }
 #Sidebar { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,28); border-radius: 28px; }
 #ContentSurface { background: rgba(255,255,255,10); border: 1px solid rgba(255,255,255,22); border-radius: 32px; }
 #TopSearch { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,24); border-radius: 18px;
@@ -82,6 +84,10 @@ QPushButton#PrimaryAction:hover { background: qlineargradient(x1:0, y1:0, x2:1, 
 QPushButton#SecondaryAction { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,28);
   border-radius: 16px; padding: 11px 16px; color: white; font-weight: 600; }
 QPushButton#SecondaryAction:hover { background: rgba(255,255,255,24); }
+QPushButton#PrimaryAction:disabled { background: rgba(128,56,181,80); border: 1px solid rgba(255,255,255,18);
+  color: rgba(255,255,255,110); }
+QPushButton#SecondaryAction:disabled { background: rgba(255,255,255,8); border: 1px solid rgba(255,255,255,14);
+  color: rgba(255,255,255,100); }
 QPushButton#DangerAction { background: rgba(220,53,69,90); border: 1px solid rgba(220,53,69,160); border-radius: 16px;
   padding: 11px 16px; color: white; font-weight: 600; }
 QPushButton#DangerAction:hover { background: rgba(220,53,69,150); }
@@ -131,6 +137,13 @@ QTabBar::tab:selected { background: rgba(128,56,181,170); border: 1px solid rgba
 QTabBar::tab:hover:!selected { background: rgba(255,255,255,22); color: white; }
 QComboBox QAbstractItemView { background: %2; border: 1px solid rgba(255,255,255,30);
   selection-background-color: %3; outline: 0px; }
+QTableView { background: rgba(255,255,255,10); border: 1px solid rgba(255,255,255,22); border-radius: 12px;
+  gridline-color: rgba(255,255,255,14); color: white; selection-background-color: rgba(128,56,181,170);
+  selection-color: white; outline: 0px; }
+QTableView::item { padding: 0px 6px; }
+QHeaderView { background: transparent; }
+QHeaderView::section { background: rgba(255,255,255,16); color: %4; border: none;
+  border-bottom: 1px solid rgba(255,255,255,22); padding: 7px 10px; font-weight: 600; }
 )";
     return QString::fromLatin1(kTemplate).arg(kTextPrimary.name(), kBackgroundDark.name(), kPrimaryLight.name(),
                                               kTextSecondary.name());

@@ -1,5 +1,7 @@
 #include "ui/widgets/PreferenceBinder.h"
 
+#include "ui/widgets/HotkeyEdit.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +12,19 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimeEdit>
+
+namespace {
+
+// Leaves an equal text alone, so the cursor and selection stay where they are.
+void showText(QLineEdit *edit, const QString &stored)
+{
+    if (edit->text() != stored) {
+        const QSignalBlocker blocker(edit);
+        edit->setText(stored);
+    }
+}
+
+} // namespace
 
 PreferenceBinder::PreferenceBinder(AppState &state, QObject *parent) : QObject(parent), m_state(state) {}
 
@@ -144,13 +159,7 @@ QLineEdit *PreferenceBinder::path(QLineEdit *edit, const Preference<QString> &pr
         (m_state.*set)(text);
     });
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { m_commitPath.value(edit)(edit->text()); });
-    add(edit, [this, edit, get] {
-        const QString stored = (m_state.*get)();
-        if (edit->text() != stored) {
-            const QSignalBlocker blocker(edit);
-            edit->setText(stored);
-        }
-    });
+    add(edit, [this, edit, get] { showText(edit, (m_state.*get)()); });
     return edit;
 }
 
@@ -160,6 +169,22 @@ void PreferenceBinder::pick(QLineEdit *edit, const QString &chosen)
         edit->setText(chosen);
         commit(chosen);
     }
+}
+
+HotkeyEdit *PreferenceBinder::hotkey(HotkeyEdit *field, const Preference<QString> &preference,
+                                     std::function<void()> afterChange)
+{
+    const auto set = preference.set;
+    const auto get = preference.get;
+    field->setChangeCallback([this, set, afterChange](const QString &text) {
+        (m_state.*set)(text);
+        if (afterChange) {
+            afterChange();
+        }
+    });
+    // A field that has the focus is listening for keys, so a refresh leaves it alone until it lets go.
+    add(field, [this, field, get] { showText(field, (m_state.*get)()); });
+    return field;
 }
 
 QComboBox *PreferenceBinder::bindChoice(QComboBox *combo, const QStringList &texts, const QVariantList &values,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <type_traits>
 
+class HotkeyEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -42,6 +43,9 @@ public:
     // Commits when the edit is finished (Return or leaving the field); pick() sets a chosen path at once.
     QLineEdit *path(QLineEdit *edit, const Preference<QString> &preference);
     void pick(QLineEdit *edit, const QString &chosen);
+    // A captured combination, or its removal, goes to the setter; then `afterChange` runs.
+    HotkeyEdit *hotkey(HotkeyEdit *field, const Preference<QString> &preference,
+                       std::function<void()> afterChange = nullptr);
     // Offers `texts` for `values`. A stored value the list does not offer (set elsewhere) is shown as an extra
     // entry, described by `describe` (by default its text).
     template <typename T>

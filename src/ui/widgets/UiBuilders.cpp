@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,18 @@ QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap)
     return label;
 }
 
+QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
+    row->addStretch(1);
+    row->addWidget(control);
+    control->setAccessibleName(label);
+    layout->addLayout(row);
+    return row;
+}
+
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines)
 {
     auto *button = new QPushButton(QStringLiteral("i"), parent);
@@ -62,6 +75,42 @@ QWidget *makeSectionHeader(QWidget *parent, const QString &title, const QString 
     layout->addStretch(1);
     layout->addWidget(makeInfoButton(parent, title, summary, lines), 0, Qt::AlignTop);
     return header;
+}
+
+void resizeDialog(QDialog *dialog, const QSize &designed)
+{
+    dialog->setMinimumWidth(designed.width());
+    dialog->resize(designed);
+    growDialogToFit(dialog);
+}
+
+void growDialogToFit(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    if (!layout) {
+        return;
+    }
+    dialog->ensurePolished(); // the style sheet's fonts decide how tall the texts are
+    layout->invalidate();
+    // The window system keeps a window at least at its layout's minimum, which guesses the wrapped texts' heights
+    // at another width; take whichever is taller.
+    int needed = layout->totalMinimumSize().height();
+    if (layout->hasHeightForWidth()) {
+        needed = qMax(needed, layout->totalHeightForWidth(dialog->width()));
+    }
+    if (needed > dialog->height()) {
+        dialog->resize(dialog->width(), needed);
+    }
+}
+
+QFrame *makeSeparator()
+{
+    // Drawn by its style-sheet background alone: a frame shape would paint a bright line in the text colour.
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    return line;
 }
 
 QScrollArea *wrapPage(QWidget *page)
@@ -88,6 +137,7 @@ void showFeatureHelp(QWidget *parent, const QString &title, const QString &summa
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("%1 - how it works").arg(title));
+    dialog.setObjectName(QStringLiteral("DialogRoot"));
     dialog.setMinimumWidth(420);
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 22, 24, 18);

@@ -4,6 +4,10 @@
 #include <QString>
 
 class GlassCard;
+class QDialog;
+class QSize;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -18,8 +22,19 @@ QVBoxLayout *makeCardLayout(int spacing = 12);
 // A push button styled by the given style name ("PrimaryAction", "SecondaryAction", ...).
 QPushButton *makeButton(const QString &text, const QString &objectName);
 QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap = false);
+// A "MutedText" label and its control side by side, added to the layout; the control is named after the label
+// (accessible name).
+QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control);
 QWidget *makeSectionHeader(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
+// Gives a dialog its designed size, made taller when its word-wrapped texts need more room at that width,
+// and keeps it from being made narrower (narrower texts would wrap onto more lines than there is room for).
+void resizeDialog(QDialog *dialog, const QSize &designed);
+// Makes a dialog tall enough for its word-wrapped texts at its current width, after a text or a visible part
+// changed; it never shrinks. Qt sizes windows by their contents' minimum, which leaves wrapped lines out.
+void growDialogToFit(QDialog *dialog);
+// A thin horizontal separator line (style name "line").
+QFrame *makeSeparator();
 // A scroll area without a frame that resizes the page inside it.
 QScrollArea *wrapPage(QWidget *page);
 // A page's title ("PageTitle") above its word-wrapped subtitle ("PageSubtitle"), spacing 4.

@@ -1,17 +1,24 @@
 #include "CloudFixture.h"
 #include "JsonText.h"
 #include "ModalResponder.h"
+#include "app/AccountViews.h"
 #include "app/MainWindow.h"
+#include "app/pages/DevicesPage.h"
 #include "app/pages/ReportsPage.h"
+#include "app/pages/SettingsPage.h"
 #include "app/runtime/CloudSync.h"
+#include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/account/AccountDialog.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 // The cloud account end to end through the main window, against a recording server named by
@@ -150,6 +157,130 @@ private slots:
             QTRY_VERIFY(responder.idle());
             QCOMPARE(responder.messageTitles, QStringList{QStringLiteral("Relax Eyes")});
         }
+    }
+
+    // On sign-in the account views show the account before the cloud work reacts (which rebuilds the reports
+    // with what the Cloud Sync line says).
+    void accountViewsComeFirstOnSignIn()
+    {
+        routeBackend();
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        QStringList seenByCloudWork;
+        connect(window.cloudSync(), &CloudSync::reportsChanged, this, [&] {
+            seenByCloudWork.append(window.settingsPage()->cloudStatusLabel()->text());
+            seenByCloudWork.append(window.profileButton()->toolTip());
+        });
+        QSignalSpy signedIn(window.cloudClient(), &SupabaseClient::signedIn);
+        window.cloudClient()->signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret"));
+        QVERIFY(signedIn.wait(5000));
+        QVERIFY(seenByCloudWork.size() >= 2);
+        QCOMPARE(seenByCloudWork.at(0), QStringLiteral("Signed in as ada@example.com (ada@example.com). Today's Eye "
+                                                       "Report syncs automatically."));
+        QCOMPARE(seenByCloudWork.at(1), QStringLiteral("Signed in as ada@example.com"));
+        // The report then goes up and the line says so.
+        QTRY_VERIFY(window.settingsPage()->cloudStatusLabel()->text().contains(QStringLiteral("report synced at")));
+    }
+
+    // The Devices page lists the account's devices, removes one behind a question and reloads the list; signing
+    // out empties it.
+    void devicesOfTheAccount()
+    {
+        routeBackend();
+        const QString self = QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001");
+        m_cloud->storeSession(true, self);
+        m_cloud->server.route(
+            "GET", "/rest/v1/devices",
+            {CannedResponse::json(
+                 200, jsonText("[{'device_id':'0f0e0d0c-0000-4000-8000-000000000001','platform':'linux','label':"
+                               "'test-host','last_seen_at':'2026-03-01T08:15:00.5+00:00'},{'device_id':'p-1',"
+                               "'platform':'android','label':'Pixel','last_seen_at':'2026-02-28T20:00:00Z'}]")),
+             CannedResponse::json(200,
+                                  jsonText("[{'device_id':'0f0e0d0c-0000-4000-8000-000000000001','platform':"
+                                           "'linux','label':'test-host','last_seen_at':'2026-03-01T08:15:00Z'}]"))});
+        m_cloud->server.route("DELETE", "/rest/v1/devices", 204, QByteArray());
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        DevicesPage *page = window.devicesPage();
+        QVBoxLayout *list = page->deviceList();
+        QTRY_COMPARE(list->count(), 2);
+        const auto title = [&](int row) {
+            return list->itemAt(row)->widget()->findChild<QLabel *>(QStringLiteral("SmallTitle"))->text();
+        };
+        QCOMPARE(title(0), QStringLiteral("Linux PC (this PC) — test-host"));
+        QCOMPARE(title(1), QStringLiteral("Android device — Pixel"));
+
+        ModalResponder responder;
+        responder.answerMessage([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        list->itemAt(1)->widget()->findChild<QPushButton *>()->click();
+        QTRY_COMPARE(m_cloud->server.requestsTo("DELETE", "/rest/v1/devices").size(), 1);
+        QCOMPARE(m_cloud->server.requestsTo("DELETE", "/rest/v1/devices").first().query,
+                 QByteArray("device_id=eq.p-1"));
+        QTRY_COMPARE(list->count(), 1);
+        QCOMPARE(page->statusLabel()->text(), QStringLiteral("The device was removed from your account."));
+        QVERIFY(!page->statusLabel()->isHidden());
+
+        window.cloudClient()->signOut();
+        QTRY_COMPARE(list->count(), 1);
+        QCOMPARE(list->itemAt(0)->widget()->property("text").toString(), QStringLiteral("No account connected."));
+        QVERIFY(page->statusLabel()->text().isEmpty());
+        QVERIFY(page->statusLabel()->isHidden());
+    }
+
+    // "Manage profile" on the Settings page opens the account dialog.
+    void manageProfileOpensTheAccount()
+    {
+        m_cloud->storeSession(true);
+        routeBackend();
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        ModalResponder responder;
+        QString status;
+        responder.answerDialog<AccountDialog>([&](AccountDialog *dialog) {
+            status = dialog->statusLabel()->text();
+            dialog->doneButton()->click();
+            return true;
+        });
+        QPushButton *manage = nullptr;
+        for (QPushButton *button : window.settingsPage()->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Manage profile")) {
+                manage = button;
+            }
+        }
+        QVERIFY(manage);
+        manage->click();
+        QVERIFY(responder.idle());
+        QCOMPARE(status, QStringLiteral("Connected as Ada\nada@example.com"));
+    }
+
+    // The reset empties the store, the session with it: the window signs out at once, so it does not go on
+    // showing (and syncing) an account the next start will not know, and this computer keeps its device id.
+    void resetSignsOut()
+    {
+        routeBackend();
+        const QString self = QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001");
+        m_cloud->storeSession(true, self);
+        MainWindow window(m_platform->services(), &m_cloud->clock);
+        QVERIFY(window.cloudClient()->isSignedIn());
+        QSignalSpy signedOut(window.cloudClient(), &SupabaseClient::signedOut);
+        window.state().setFilterIntensity(70); // a change that would otherwise be uploaded
+        ModalResponder responder;
+        responder.answerMessage([](QMessageBox *box) { box->button(QMessageBox::Reset)->click(); });
+        responder.acknowledgeMessage();
+        QPushButton *reset = nullptr;
+        for (QPushButton *button : window.settingsPage()->findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Reset all settings")) {
+                reset = button;
+            }
+        }
+        QVERIFY(reset);
+        m_cloud->server.clearRequests();
+        reset->click();
+        QVERIFY(responder.idle());
+        QCOMPARE(signedOut.size(), 1);
+        QVERIFY(!window.cloudClient()->isSignedIn());
+        QCOMPARE(window.profileButton()->toolTip(), QStringLiteral("Profile · sign in or create an account"));
+        QCOMPARE(CloudSession::load().deviceId, self);
+        QVERIFY(CloudSession::load().refreshToken.isEmpty());
+        QTest::qWait(1300); // past the settings upload delay
+        QCOMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size(), 0);
     }
 
     void withoutCloudServiceNothingIsSent()

@@ -161,7 +161,13 @@ private slots:
         QVERIFY(window.filterOverlays()->levels().active);
         QVERIFY(window.reminders()->breakTimer()->isActive());
 
-        window.autoPause().set(true, AutoPause::kFullScreenRule);
+        // A full-screen window of another program comes to the front.
+        ForegroundWindow player;
+        player.id = 7;
+        player.processId = 4321;
+        player.processName = QStringLiteral("mpv");
+        player.frame = player.screen = QRect(0, 0, 1920, 1080);
+        m_platform->foreground->bringToFront(player);
         QVERIFY(window.isAutoPaused());
         QVERIFY(!window.filterOverlays()->levels().active);
         for (const FilterOverlayWindow *overlay : window.filterOverlays()->overlays()) {

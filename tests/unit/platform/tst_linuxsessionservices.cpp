@@ -223,13 +223,25 @@ private slots:
         QTRY_COMPARE(inhibitorLockHeld(), 0);
     }
 
+    // Going away must give the inhibition back whether its cookie has arrived or is still on its way.
+    void destructionReleasesTheInhibitor_data()
+    {
+        QTest::addColumn<bool>("waitForTheReply");
+        QTest::newRow("cookie arrived") << true;
+        QTest::newRow("cookie still on its way") << false;
+    }
+
     void destructionReleasesTheInhibitor()
     {
+        QFETCH(bool, waitForTheReply);
         offer(true, false);
         {
             LinuxKeepAwake keepAwake(clientBus("client-session"), clientBus("client-system"));
             keepAwake.inhibit(QStringLiteral("Break in progress"));
-            QTRY_COMPARE(m_log.calls().size(), 1);
+            if (waitForTheReply) {
+                QTRY_COMPARE(m_log.calls().size(), 1);
+                QTest::qWait(50); // let the reply reach the service object
+            }
         }
         QTRY_COMPARE(m_log.calls(), (QStringList{"Inhibit Glarewell: Break in progress", "UnInhibit 42"}));
     }

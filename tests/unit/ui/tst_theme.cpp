@@ -65,7 +65,8 @@ private slots:
                                  "QPushButton#PaletteChip",
                                  "QPushButton#InfoIcon",
                                  "QLineEdit#FieldInput",
-                                 "QFrame#line"}) {
+                                 "QFrame#line",
+                                 "QDialog#DialogRoot"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }

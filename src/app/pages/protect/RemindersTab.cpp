@@ -20,23 +20,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-// A label and its control side by side.
-QHBoxLayout *labelledRow(QVBoxLayout *layout, const QString &label, QWidget *control)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
-    row->addStretch(1);
-    row->addWidget(control);
-    control->setAccessibleName(label);
-    layout->addLayout(row);
-    return row;
-}
-
-} // namespace
-
 RemindersTab::RemindersTab(AppState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
 {
@@ -76,7 +59,7 @@ void RemindersTab::addChoice(QVBoxLayout *layout, const QString &label, const QS
                              std::function<QString(const std::common_type_t<T> &)> describe)
 {
     auto *combo = new QComboBox;
-    labelledRow(layout, label, combo);
+    addLabelledRow(layout, label, combo);
     m_binder->choice(combo, preference, texts, values, std::move(describe));
 }
 
@@ -85,7 +68,7 @@ void RemindersTab::addSpin(QVBoxLayout *layout, const QString &label, const QStr
 {
     auto *spin = new QSpinBox;
     spin->setSuffix(suffix);
-    labelledRow(layout, label, spin);
+    addLabelledRow(layout, label, spin);
     m_binder->spin(spin, preference, range);
 }
 
@@ -220,7 +203,7 @@ QWidget *RemindersTab::buildNotificationsCard()
     folder->setObjectName(QStringLiteral("FieldInput"));
     folder->setPlaceholderText(QStringLiteral("Folder containing wallpapers..."));
     auto *browse = makeButton(QStringLiteral("Browse"), QStringLiteral("SecondaryAction"));
-    auto *row = labelledRow(layout, QStringLiteral("Wallpaper folder:"), folder);
+    auto *row = addLabelledRow(layout, QStringLiteral("Wallpaper folder:"), folder);
     row->setStretchFactor(folder, 1);
     row->addWidget(browse);
     m_binder->path(folder, Pref::relaxWallpaperFolder);

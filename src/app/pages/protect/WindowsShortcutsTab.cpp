@@ -1,0 +1,199 @@
+#include "app/pages/protect/WindowsShortcutsTab.h"
+
+#include "app/pages/ProtectPage.h"
+#include "app/runtime/HotkeyActions.h"
+#include "state/Preference.h"
+#include "ui/widgets/GlassCard.h"
+#include "ui/widgets/HotkeyEdit.h"
+#include "ui/widgets/PreferenceBinder.h"
+#include "ui/widgets/UiBuilders.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+WindowsShortcutsTab::WindowsShortcutsTab(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
+{
+    m_prompt = [this](const QString &title, const QString &label) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+    QGridLayout *grid = ProtectPage::makeTabGrid(this);
+    grid->addWidget(buildMagicWindowCard(), 0, 0);
+    grid->addWidget(buildHotkeysCard(), 0, 1);
+    grid->addWidget(buildRulesCard(), 1, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    refreshRules();
+}
+
+void WindowsShortcutsTab::refresh()
+{
+    m_binder->refresh();
+    refreshRules();
+}
+
+HotkeyEdit *WindowsShortcutsTab::hotkeyField(const QString &label) const
+{
+    for (HotkeyEdit *field : m_hotkeyFields) {
+        if (field->accessibleName() == label) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *WindowsShortcutsTab::buildMagicWindowCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Magic Window"),
+        QStringLiteral("A small hover toolbar that appears over a window's title bar."),
+        {QStringLiteral("When enabled, moving the mouse to the top of a window shows a compact toolbar."),
+         QStringLiteral("Use it to switch to dark or grey mode and back without opening the main window."),
+         QStringLiteral("Choose where the toolbar appears, how far it is offset, and how long it waits before "
+                        "appearing.")}));
+    // The toolbar's own controls (switches, colour, placement, offset, delay) come before these rows.
+    addHotkeyRow(layout, QStringLiteral("magicDarkMode"));
+    addHotkeyRow(layout, QStringLiteral("magicGrayMode"));
+    layout->addStretch(1);
+    return card;
+}
+
+QWidget *WindowsShortcutsTab::buildHotkeysCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Hotkeys"),
+        QStringLiteral("Control the filter and focus mode with keyboard shortcuts that work in any app."),
+        {QStringLiteral("Click a field and press the keys you want - a single key such as F8, or a combination such "
+                        "as Ctrl+Alt+B."),
+         QStringLiteral("Press Esc on a field to remove its shortcut, or leave it empty to turn that shortcut off."),
+         QStringLiteral("Shortcuts work even when Glarewell is in the background, so you never have to switch "
+                        "windows.")}));
+    const QStringList names = {QStringLiteral("increaseBrightness"), QStringLiteral("decreaseBrightness"),
+                               QStringLiteral("increaseColorTemp"),  QStringLiteral("decreaseColorTemp"),
+                               QStringLiteral("toggleProtection"),   QStringLiteral("toggleFocus"),
+                               QStringLiteral("focusRead"),          QStringLiteral("focusBlur")};
+    for (const QString &name : names) {
+        addHotkeyRow(layout, name);
+    }
+    layout->addStretch(1);
+    return card;
+}
+
+void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actionName)
+{
+    const HotkeyActions::Action *action = HotkeyActions::action(actionName);
+    if (!action) {
+        return;
+    }
+    auto *field = new HotkeyEdit;
+    field->setObjectName(QStringLiteral("FieldInput"));
+    field->setMinimumWidth(240);
+    addLabelledRow(layout, action->label, field);
+    m_hotkeyFields.append(field);
+    m_binder->hotkey(field, action->combination, [this] { emit hotkeysEdited(); });
+    connect(field, &HotkeyEdit::listeningChanged, this, &WindowsShortcutsTab::hotkeyCaptureChanged);
+}
+
+QWidget *WindowsShortcutsTab::buildRulesCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Application Rules"),
+        QStringLiteral("Pause the filter or switch to a preset automatically for chosen programs."),
+        {QStringLiteral("Turn on \"Do not disturb when a full-screen app is active\" to stop reminders while you "
+                        "watch video or play a game."),
+         QStringLiteral("Add a rule to match a program by its .exe name (for example notepad.exe) and pick the mode "
+                        "to use for it.")}));
+
+    auto *fullScreen = new QCheckBox(QStringLiteral("Do not disturb when a full-screen app is active"));
+    layout->addWidget(fullScreen);
+    m_binder->check(fullScreen, Pref::fullScreenAutoPauseEnabled);
+    auto *rules = new QCheckBox(QStringLiteral("Enable custom rules (pause or switch mode per program)"));
+    layout->addWidget(rules);
+    m_binder->check(rules, Pref::appRulesEnabled);
+
+    m_rules = new QTableWidget(0, 2);
+    m_rules->setAccessibleName(QStringLiteral("Application rules"));
+    m_rules->setHorizontalHeaderLabels({QStringLiteral("Program (exe name)"), QStringLiteral("Mode")});
+    m_rules->horizontalHeader()->setStretchLastSection(true);
+    m_rules->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_rules->setColumnWidth(0, 320);
+    m_rules->verticalHeader()->setVisible(false);
+    m_rules->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rules->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_rules->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rules->setMinimumHeight(160);
+    layout->addWidget(m_rules);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto *add = makeButton(QStringLiteral("Add"), QStringLiteral("SecondaryAction"));
+    connect(add, &QPushButton::clicked, this, &WindowsShortcutsTab::addRule);
+    auto *remove = makeButton(QStringLiteral("Delete"), QStringLiteral("SecondaryAction"));
+    connect(remove, &QPushButton::clicked, this, &WindowsShortcutsTab::deleteSelectedRule);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return card;
+}
+
+void WindowsShortcutsTab::refreshRules()
+{
+    const QVariantList rules = m_state.appRules();
+    // Rebuilt only when the list changed, so the selection survives unrelated refreshes.
+    bool same = m_rules->rowCount() == rules.size();
+    for (int row = 0; same && row < rules.size(); ++row) {
+        const QVariantMap rule = rules.at(row).toMap();
+        same = m_rules->item(row, 0)->text() == rule.value(QStringLiteral("process")).toString() &&
+               m_rules->item(row, 1)->text() == rule.value(QStringLiteral("mode")).toString();
+    }
+    if (same) {
+        return;
+    }
+    m_rules->setRowCount(static_cast<int>(rules.size()));
+    for (int row = 0; row < rules.size(); ++row) {
+        const QVariantMap rule = rules.at(row).toMap();
+        m_rules->setItem(row, 0, new QTableWidgetItem(rule.value(QStringLiteral("process")).toString()));
+        m_rules->setItem(row, 1, new QTableWidgetItem(rule.value(QStringLiteral("mode")).toString()));
+    }
+}
+
+void WindowsShortcutsTab::addRule()
+{
+    const QString title = QStringLiteral("Add rule");
+    const std::optional<QString> process =
+        m_prompt(title, QStringLiteral("Program executable name (e.g. notepad.exe):"));
+    const QString program = process ? process->trimmed().toLower() : QString();
+    if (program.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> answer = m_prompt(title, QStringLiteral("Mode (pause, Reading, Movie, Work, Sleep, "
+                                                                         "Relax, Dim):"));
+    const QString mode = answer ? answer->trimmed() : QString();
+    if (mode.isEmpty()) {
+        return;
+    }
+    m_state.addAppRule(program, mode);
+}
+
+void WindowsShortcutsTab::deleteSelectedRule()
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_rules->selectedRanges();
+    if (ranges.isEmpty()) {
+        return;
+    }
+    m_state.removeAppRule(ranges.first().topRow());
+}

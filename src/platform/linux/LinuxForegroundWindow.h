@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ForegroundWindowSource.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+#include <QTimer>
+
+// The active window on X11, as the window manager announces it through EWMH (_NET_ACTIVE_WINDOW).
+//
+// Nothing is polled: the answer is kept until the server reports a change, that is another active window
+// (a PropertyNotify on the root window) or a change of the active window itself (its state, frame, class or
+// type, a move or resize, unmapping or destruction), each followed through Qt's event stream. A burst of such
+// events (a window being dragged) becomes one changed() signal. Without an EWMH window manager there is no
+// active window to report.
+class LinuxForegroundWindow final : public ForegroundWindowSource, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    // Longest wait between the first event of a burst and the changed() signal.
+    static constexpr int kCoalesceMs = 100;
+
+    explicit LinuxForegroundWindow(QObject *parent = nullptr);
+    ~LinuxForegroundWindow() override;
+
+    std::optional<ForegroundWindow> foregroundWindow() const override;
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+    // The screen a window belongs to: the one it overlaps most, else the closest one (null when none).
+    static QRect nearestScreen(const QRect &window, const QList<QRect> &screens);
+    // The executable file name of a local process, empty when it cannot be read.
+    static QString executableName(qint64 pid);
+    // How many times the server was asked (for tests and benchmarks).
+    int serverQueries() const { return m_serverQueries; }
+
+private:
+    std::optional<ForegroundWindow> query() const;
+    bool watch(quint32 window) const;
+    void unwatch() const;
+    void invalidate(bool notify);
+
+    bool m_available = false;
+    mutable bool m_cacheValid = false;
+    mutable std::optional<ForegroundWindow> m_cache;
+    mutable quint32 m_watched = 0;
+    mutable int m_serverQueries = 0;
+    QTimer m_notify;
+};

@@ -1,0 +1,61 @@
+#include "ui/vision/AcuityTestDialog.h"
+
+#include "ui/vision/TumblingE.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QStringList kButtonTexts = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
+                                  QStringLiteral("Right")};
+const QStringList kDirectionNames = {QStringLiteral("right"), QStringLiteral("down"), QStringLiteral("left"),
+                                     QStringLiteral("up")};
+
+} // namespace
+
+AcuityTestDialog::AcuityTestDialog(QWidget *parent, RandomSource random)
+    : VisionQuizDialog(QStringLiteral("Visual Acuity Test"), QStringLiteral("Visual Acuity (E-chart)"),
+                       QStringLiteral("Hold the screen at a comfortable distance, cover one eye and click the arrow "
+                                      "showing which way the E opens. The E gets smaller each round."),
+                       new TumblingE, static_cast<int>(roundScales().size()), std::move(random), parent)
+{
+    m_letter = findChild<TumblingE *>();
+    const QList<QPushButton *> buttons = answerButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setText(kButtonTexts.at(i));
+    }
+    startRound();
+}
+
+const QList<double> &AcuityTestDialog::roundScales()
+{
+    static const QList<double> scales = {1.0, 0.78, 0.6, 0.46, 0.34, 0.25};
+    return scales;
+}
+
+QList<int> AcuityTestDialog::buttonDirections()
+{
+    return {Up, Down, Left, Right};
+}
+
+void AcuityTestDialog::startRound()
+{
+    m_direction = static_cast<int>(nextRandom() >> 30); // the top two bits: uniform 0..3
+    const QList<double> &scales = roundScales();
+    m_letter->setDirection(m_direction);
+    m_letter->setScale(scales.at(qMin(currentRound(), static_cast<int>(scales.size()) - 1)));
+    resetRound(QStringLiteral("Round"));
+}
+
+void AcuityTestDialog::answerClicked(int button)
+{
+    recordAnswer(buttonDirections().at(button) == m_direction,
+                 QStringLiteral("Not quite - the E was opening %1.").arg(kDirectionNames.at(m_direction)));
+}
+
+QString AcuityTestDialog::summary() const
+{
+    return QStringLiteral("You got %1 of %2 correct. This is only a rough guide; see an eye doctor for a proper exam.")
+        .arg(correctCount())
+        .arg(roundCount());
+}
