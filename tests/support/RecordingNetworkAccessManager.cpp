@@ -1,6 +1,8 @@
 #include "RecordingNetworkAccessManager.h"
 
+#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTest>
 
 QNetworkReply *RecordingNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
                                                             QIODevice *outgoingData)
@@ -27,5 +29,13 @@ QNetworkReply *RecordingNetworkAccessManager::createRequest(Operation op, const 
         break;
     }
     sent.append(method + ' ' + request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
-    return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+    ++m_unanswered;
+    connect(reply, &QNetworkReply::finished, this, [this] { --m_unanswered; });
+    return reply;
+}
+
+bool RecordingNetworkAccessManager::waitUntilAnswered(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return m_unanswered == 0; }, timeoutMs);
 }

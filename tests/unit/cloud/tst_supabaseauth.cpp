@@ -29,7 +29,8 @@ private:
     {
         m_cloud->client();
         QVERIFY(m_cloud->server.waitForRequests(startupRequests));
-        CloudSignalLog::settle(50);
+        QVERIFY(m_cloud->network.waitUntilAnswered());
+        CloudSignalLog::settle(30);
         m_cloud->server.clearRequests();
     }
 

@@ -32,7 +32,10 @@ private:
         if (!QTest::qWaitFor([&] { return client->configValid(); }, 5000)) {
             return nullptr;
         }
-        CloudSignalLog::settle(80);
+        if (!m_cloud->network.waitUntilAnswered()) {
+            return nullptr;
+        }
+        CloudSignalLog::settle(30);
         m_cloud->server.clearRequests();
         m_cloud->network.sent.clear();
         return client;
@@ -224,6 +227,9 @@ private slots:
         SupabaseClient *client = m_cloud->client();
         // Start-up: the configuration, then (signed in) the profile or the refresh that precedes it.
         QVERIFY(m_cloud->server.waitForRequests(situation == SignedOut || situation == ConfigUnavailable ? 1 : 2));
+        // The operation must not find the start-up's answers still on their way: it would share them and send
+        // nothing of its own.
+        QVERIFY(m_cloud->network.waitUntilAnswered());
         CloudSignalLog::settle(30);
         m_cloud->server.clearRequests();
 

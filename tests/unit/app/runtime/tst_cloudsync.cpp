@@ -36,6 +36,7 @@ private:
     void settleAndForget(int milliseconds = 150)
     {
         QTest::qWait(milliseconds);
+        QVERIFY(m_cloud->network.waitUntilAnswered());
         m_cloud->server.clearRequests();
         m_cloud->network.sent.clear();
     }
