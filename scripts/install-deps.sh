@@ -10,10 +10,14 @@ packages=(
   # Qt Multimedia's GStreamer backend needs the base and good plugins (playbin, wavparse, audio sinks)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-qpa-plugins libgl-dev libx11-dev libxss-dev libxext-dev libx11-xcb-dev libxcb1-dev
+  # the overlays follow the stacking order and the compositor (XFixes); gamma ramps through XRandR
+  libxcb-xfixes0-dev libxcb-randr0-dev libxrandr-dev
   # fonts so the UI renders text
   fonts-dejavu-core fonts-noto-core
   # private X session for the X11 tests and screenshots
   xvfb xauth openbox trayer xcompmgr xdotool x11-xserver-utils x11-utils imagemagick
+  # an X server whose outputs keep gamma ramps (Xvfb keeps none), for the gamma-ramp tests
+  xserver-xorg-core xserver-xorg-video-dummy
   # D-Bus for keep-awake and lock
   dbus dbus-x11
   # usage import: Windows usage database and event log readers, the systemd journal, and the tool that builds

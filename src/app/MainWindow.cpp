@@ -10,6 +10,7 @@
 #include "app/pages/ProtectPage.h"
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
+#include "app/pages/protect/FilterTab.h"
 #include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
@@ -23,6 +24,7 @@
 #include "platform/PlatformServices.h"
 #include "state/Clock.h"
 #include "ui/exercises/ExerciseDialog.h"
+#include "ui/widgets/LazyPageStack.h"
 #include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
@@ -103,7 +105,7 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     contentLayout->setContentsMargins(24, 22, 24, 22);
     contentLayout->setSpacing(18);
     contentLayout->addWidget(createTopBar());
-    m_stack = new QStackedWidget;
+    m_stack = new LazyPageStack;
     contentLayout->addWidget(m_stack, 1);
     rootLayout->addWidget(content, 1);
     setCentralWidget(root);
@@ -121,32 +123,11 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_cloudSync, &CloudSync::reportsChanged, this, &MainWindow::refreshDailyReports);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, this, &MainWindow::showRelaxReminder);
 
-    m_dashboardPage = createDashboardPage();
-    m_protectPage = new ProtectPage(m_state);
-    m_exercisesPage = createExercisesPage();
-    m_reportsPage = createReportsPage();
-    m_settingsPage = createSettingsPage();
-    m_devicesPage = createDevicesPage();
-    for (QWidget *page : {static_cast<QWidget *>(m_dashboardPage), static_cast<QWidget *>(m_protectPage),
-                          static_cast<QWidget *>(m_exercisesPage), static_cast<QWidget *>(m_reportsPage),
-                          static_cast<QWidget *>(m_settingsPage), static_cast<QWidget *>(m_devicesPage)}) {
-        m_stack->addWidget(wrapPage(page));
-    }
-    connect(m_protectPage, &ProtectPage::testBreakReminderRequested, this, &MainWindow::showBreakReminder);
-    connect(m_protectPage, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
-    connect(m_protectPage, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
-    connect(m_exercisesPage, &ExercisesPage::testReminderRequested, this, &MainWindow::showExerciseReminder);
-    connect(m_exercisesPage, &ExercisesPage::exerciseRequested, this, &MainWindow::openExerciseDialog);
-    connect(m_protectPage, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
-    connect(m_settingsPage, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
-    connect(m_settingsPage, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPageIndex); });
-    connect(m_settingsPage, &SettingsPage::manageProfileRequested, this, &MainWindow::openProfileDialog);
-    m_account->setCloudStatusLabel(m_settingsPage->cloudStatusLabel());
-    m_account->setReportsRefreshButton(m_reportsPage->refreshButton());
-    // The reset also emptied the autostart setting and the stored session; the entry and the account follow.
-    connect(m_settingsPage, &SettingsPage::settingsReset, this,
-            [this] { setStartWithWindows(m_state.startWithWindows()); });
-    connect(m_settingsPage, &SettingsPage::settingsReset, m_account, &AccountViews::endSessionAfterReset);
+    // Updates: the flow exists before the Settings page that shows its state; the first check is scheduled below.
+    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
+    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
+    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
+    createPages();
 
     // Reminder timers are armed by applyRuntimeState(); the others run from the start.
     m_reminders = new ReminderScheduler(m_state, m_platform, m_autoPause, this);
@@ -154,6 +135,13 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     connect(m_foregroundTimer, &QTimer::timeout, this, &MainWindow::updateForegroundPauseState);
     // One filter overlay per screen, created by the first syncFilterOverlays() (from refreshUi() below).
     m_filterOverlays = new FilterOverlayController(m_state, *m_platform.stacking, m_autoPause, this);
+    m_filterOverlays->setSolidFill(m_platform.solidFill.get());
+    m_filterOverlays->setGammaRamps(m_platform.gammaRamps.get());
+    connect(m_filterOverlays, &FilterOverlayController::pathChanged, this, [this](FilterOverlayController::Path path) {
+        if (auto *page = m_stack->builtPageAs<ProtectPage>(ProtectPageIndex)) {
+            page->filterTab()->setFilterPath(path);
+        }
+    });
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
     m_autoFilter = new AutoFilterControl(m_state, m_autoPause, *m_platform.foregroundWindow, m_state.clock(), this);
@@ -166,8 +154,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     });
     m_hotkeys = new HotkeyActions(m_state, *m_platform.hotkeys, this);
     connect(m_hotkeys, &HotkeyActions::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
-    connect(m_protectPage, &ProtectPage::hotkeysEdited, this, &MainWindow::registerHotkeys);
-    connect(m_protectPage, &ProtectPage::hotkeyCaptureChanged, m_hotkeys, &HotkeyActions::setSuspended);
 
     m_usageTimer = makeTimer(this, kUsageIntervalMs);
     connect(m_usageTimer, &QTimer::timeout, this, &MainWindow::trackUsage);
@@ -207,12 +193,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     setStartWithWindows(m_state.startWithWindows());
 
     // Updates: a silent check shortly after start-up, the user's checks from the Settings page.
-    m_updateManager = new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this);
-    m_updates = new UpdateFlow(*m_updateManager, *m_platform.installer, this);
-    m_updates->setControls(m_settingsPage->updateStatusLabel(), m_settingsPage->checkUpdatesButton(),
-                           m_settingsPage->updateProgress());
-    connect(m_settingsPage, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
-    connect(m_updates, &UpdateFlow::quitRequested, this, &MainWindow::quitFromTray);
     m_updates->scheduleFirstCheck();
 
     // A session kept from the last run picks up the account work where it left off.
@@ -250,38 +230,111 @@ QPushButton *MainWindow::createNavButton(const QString &text, int id)
     return m_sidebar->addNavButton(text, id);
 }
 
+void MainWindow::createPages()
+{
+    // Nothing is built here: a start in the tray builds no page at all. Each factory connects its page and brings
+    // it up to date, so a page first shown later looks as if it had been there all along.
+    m_stack->addPage([this] { return createDashboardPage(); });
+    m_stack->addPage([this] { return createProtectPage(); });
+    m_stack->addPage([this] { return createExercisesPage(); });
+    m_stack->addPage([this] { return createReportsPage(); });
+    m_stack->addPage([this] { return createSettingsPage(); });
+    m_stack->addPage([this] { return createDevicesPage(); });
+}
+
+DashboardPage *MainWindow::dashboardPage() const
+{
+    return m_stack->pageAs<DashboardPage>(HomePage);
+}
+
+ProtectPage *MainWindow::protectPage() const
+{
+    return m_stack->pageAs<ProtectPage>(ProtectPageIndex);
+}
+
+ExercisesPage *MainWindow::exercisesPage() const
+{
+    return m_stack->pageAs<ExercisesPage>(ExercisesPageIndex);
+}
+
+ReportsPage *MainWindow::reportsPage() const
+{
+    return m_stack->pageAs<ReportsPage>(ReportsPageIndex);
+}
+
+SettingsPage *MainWindow::settingsPage() const
+{
+    return m_stack->pageAs<SettingsPage>(SettingsPageIndex);
+}
+
+DevicesPage *MainWindow::devicesPage() const
+{
+    return m_stack->pageAs<DevicesPage>(DevicesPageIndex);
+}
+
 DashboardPage *MainWindow::createDashboardPage()
 {
     auto *page = new DashboardPage(m_state);
     connect(page, &DashboardPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
     connect(page, &DashboardPage::pageRequested, this, &MainWindow::switchPage);
     connect(page, &DashboardPage::visionTestRequested, this, &MainWindow::openVisionDialog);
+    page->refreshFromState(m_autoPause.isPaused());
+    return page;
+}
+
+ProtectPage *MainWindow::createProtectPage()
+{
+    auto *page = new ProtectPage(m_state);
+    connect(page, &ProtectPage::testBreakReminderRequested, this, &MainWindow::showBreakReminder);
+    connect(page, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
+    connect(page, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
+    connect(page, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
+    connect(page, &ProtectPage::hotkeysEdited, this, &MainWindow::registerHotkeys);
+    connect(page, &ProtectPage::hotkeyCaptureChanged, m_hotkeys, &HotkeyActions::setSuspended);
+    page->filterTab()->setFilterPath(m_filterOverlays->path());
+    page->refreshFromState();
     return page;
 }
 
 ExercisesPage *MainWindow::createExercisesPage()
 {
-    return new ExercisesPage(m_state);
+    auto *page = new ExercisesPage(m_state);
+    connect(page, &ExercisesPage::testReminderRequested, this, &MainWindow::showExerciseReminder);
+    connect(page, &ExercisesPage::exerciseRequested, this, &MainWindow::openExerciseDialog);
+    page->refreshFromState();
+    return page;
 }
 
 SettingsPage *MainWindow::createSettingsPage()
 {
-    return new SettingsPage(m_state);
+    auto *page = new SettingsPage(m_state);
+    connect(page, &SettingsPage::startWithWindowsToggled, this, &MainWindow::setStartWithWindows);
+    connect(page, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPageIndex); });
+    connect(page, &SettingsPage::manageProfileRequested, this, &MainWindow::openProfileDialog);
+    connect(page, &SettingsPage::checkForUpdatesRequested, this, [this] { startUpdateCheck(true); });
+    // The reset also emptied the autostart setting and the stored session; the entry and the account follow.
+    connect(page, &SettingsPage::settingsReset, this, [this] { setStartWithWindows(m_state.startWithWindows()); });
+    connect(page, &SettingsPage::settingsReset, m_account, &AccountViews::endSessionAfterReset);
+    m_updates->setControls(page->updateStatusLabel(), page->checkUpdatesButton(), page->updateProgress());
+    m_account->setCloudStatusLabel(page->cloudStatusLabel());
+    page->refreshFromState();
+    return page;
 }
 
 DevicesPage *MainWindow::createDevicesPage()
 {
-    m_devicesPage = new DevicesPage;
-    m_account->setDevicesPage(m_devicesPage);
-    return m_devicesPage;
+    auto *page = new DevicesPage;
+    m_account->setDevicesPage(page);
+    return page;
 }
 
 ReportsPage *MainWindow::createReportsPage()
 {
-    m_reportsPage = new ReportsPage(m_state);
-    connect(m_reportsPage, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
-    refreshDailyReports();
-    return m_reportsPage;
+    auto *page = new ReportsPage(m_state);
+    connect(page, &ReportsPage::refreshRequested, m_cloudSync, &CloudSync::refreshReports);
+    page->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    m_account->setReportsRefreshButton(page->refreshButton());
+    return page;
 }
 
 QWidget *MainWindow::createTopBar()
@@ -317,7 +370,7 @@ void MainWindow::switchPage(int index)
     if (!m_stack) {
         return;
     }
-    m_stack->setCurrentIndex(index);
+    m_stack->showPage(index);
     if (QAbstractButton *button = m_navigation ? m_navigation->button(index) : nullptr) {
         if (!button->isChecked()) {
             button->setChecked(true);
@@ -433,7 +486,8 @@ void MainWindow::applyRuntimeState()
         m_autoFilter->releasePause(); // a lifted pause queues the refresh
     }
 
-    if (!m_state.protectionEnabled() || m_autoPause.isPaused()) {
+    // Where the platform reports what comes over the overlays, the controller follows that instead of a timer.
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused() || m_platform.stacking->reportsStackingChanges()) {
         m_overlayKeeperTimer->stop();
     } else if (!m_overlayKeeperTimer->isActive()) {
         m_overlayKeeperTimer->start();
@@ -448,10 +502,19 @@ void MainWindow::refreshUi()
         m_tray->setProtectionEnabled(protection);
         m_tray->setStartWithWindows(m_state.startWithWindows());
     }
-    m_dashboardPage->refreshFromState(m_autoPause.isPaused());
-    m_protectPage->refreshFromState();
-    m_exercisesPage->refreshFromState();
-    m_settingsPage->refreshFromState();
+    // Pages not built yet are brought up to date when they are.
+    if (auto *page = m_stack->builtPageAs<DashboardPage>(HomePage)) {
+        page->refreshFromState(m_autoPause.isPaused());
+    }
+    if (auto *page = m_stack->builtPageAs<ProtectPage>(ProtectPageIndex)) {
+        page->refreshFromState();
+    }
+    if (auto *page = m_stack->builtPageAs<ExercisesPage>(ExercisesPageIndex)) {
+        page->refreshFromState();
+    }
+    if (auto *page = m_stack->builtPageAs<SettingsPage>(SettingsPageIndex)) {
+        page->refreshFromState();
+    }
     refreshDailyReports();
 
     applyRuntimeState();
@@ -556,8 +619,8 @@ void MainWindow::pushDailyReport()
 
 void MainWindow::refreshDailyReports()
 {
-    if (m_reportsPage) {
-        m_reportsPage->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
+    if (auto *page = m_stack->builtPageAs<ReportsPage>(ReportsPageIndex)) {
+        page->refresh(m_cloudSync->cloudReports(), m_cloud->isSignedIn(), m_cloudSync->cloudReportError());
     }
 }
 

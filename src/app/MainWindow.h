@@ -4,6 +4,7 @@
 #include "app/runtime/UsageSampler.h"
 #include "state/AppState.h"
 #include "ui/vision/VisionTest.h"
+#include "ui/widgets/LazyPageStack.h"
 
 #include <QMainWindow>
 #include <QVariantMap>
@@ -49,14 +50,15 @@ public:
     PlatformServices &platform() { return m_platform; }
     ReminderScheduler *reminders() const { return m_reminders; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
-    DashboardPage *dashboardPage() const { return m_dashboardPage; }
-    ProtectPage *protectPage() const { return m_protectPage; }
-    ExercisesPage *exercisesPage() const { return m_exercisesPage; }
-    ReportsPage *reportsPage() const { return m_reportsPage; }
+    // The pages are built the first time they are shown or asked for; these accessors build them.
+    DashboardPage *dashboardPage() const;
+    ProtectPage *protectPage() const;
+    ExercisesPage *exercisesPage() const;
+    ReportsPage *reportsPage() const;
     SupabaseClient *cloudClient() const { return m_cloud; }
     CloudSync *cloudSync() const { return m_cloudSync; }
     TrayIcon *trayIcon() const { return m_tray; }
-    QStackedWidget *pageStack() const { return m_stack; }
+    LazyPageStack *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
     QTimer *foregroundTimer() const { return m_foregroundTimer; }
     QTimer *overlayKeeperTimer() const { return m_overlayKeeperTimer; }
@@ -68,8 +70,8 @@ public:
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     bool trayHintShown() const { return m_trayHintShown; }
-    SettingsPage *settingsPage() const { return m_settingsPage; }
-    DevicesPage *devicesPage() const { return m_devicesPage; }
+    SettingsPage *settingsPage() const;
+    DevicesPage *devicesPage() const;
     AccountViews *accountViews() const { return m_account; }
     QPushButton *profileButton() const { return m_profileButton; }
     QNetworkAccessManager *network() const { return m_network; }
@@ -138,7 +140,9 @@ private:
     QWidget *createSidebar();
     QWidget *createTopBar();
     QPushButton *createNavButton(const QString &text, int id);
+    void createPages();
     DashboardPage *createDashboardPage();
+    ProtectPage *createProtectPage();
     ExercisesPage *createExercisesPage();
     SettingsPage *createSettingsPage();
     ReportsPage *createReportsPage();
@@ -151,15 +155,9 @@ private:
     AutoPause m_autoPause;
     UsageSampler m_usageSampler;
 
-    QStackedWidget *m_stack = nullptr;
+    LazyPageStack *m_stack = nullptr;
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
-    DashboardPage *m_dashboardPage = nullptr;
-    ProtectPage *m_protectPage = nullptr;
-    ExercisesPage *m_exercisesPage = nullptr;
-    ReportsPage *m_reportsPage = nullptr;
-    SettingsPage *m_settingsPage = nullptr;
-    DevicesPage *m_devicesPage = nullptr;
     QPushButton *m_profileButton = nullptr;
 
     ReminderScheduler *m_reminders = nullptr;

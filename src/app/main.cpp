@@ -56,6 +56,8 @@ int main(int argc, char *argv[])
     const bool listening = instance->listen();
 
     const auto platform = createPlatformServices();
+    // A run that crashed or was killed may have left the display's colour ramps tinted: put them back first.
+    platform->gammaRamps->restoreAfterCrash();
     auto window = std::make_unique<MainWindow>(*platform);
     if (listening) {
         QObject::connect(instance.get(), &SingleInstance::activateRequested, window.get(),

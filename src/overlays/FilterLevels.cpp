@@ -74,3 +74,11 @@ QColor FilterLevels::layeredColor(const QColor &tint, double tintOpacity, double
     return QColor::fromRgbF(static_cast<float>(tint.redF() * share), static_cast<float>(tint.greenF() * share),
                             static_cast<float>(tint.blueF() * share), static_cast<float>(alpha));
 }
+
+GammaRamps::Transfer FilterLevels::rampTransfer(const QColor &tint, double tintOpacity, double dimOpacity)
+{
+    const double t = paintAlpha(tintOpacity) / 255.0;
+    const double d = paintAlpha(dimOpacity) / 255.0;
+    const double gain = 1.0 - (t + d * (1.0 - t));
+    return {{gain, tint.redF() * t}, {gain, tint.greenF() * t}, {gain, tint.blueF() * t}};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GammaRamps.h"
+
 #include <QColor>
 
 class AppState;
@@ -43,4 +45,7 @@ struct FilterLevels {
     // The one colour that the black dim layer with the tint layer over it make together, each at its paint
     // alpha: filling with it gives the same pixels as drawing the two layers one after the other.
     static QColor layeredColor(const QColor &tint, double tintOpacity, double dimOpacity);
+    // The same blend as a change of the display's colour ramps: the overlay shows a level x of a channel as
+    // tint x t + x (1 - coverage), a straight line that the ramps reproduce exactly (up to their resolution).
+    static GammaRamps::Transfer rampTransfer(const QColor &tint, double tintOpacity, double dimOpacity);
 };

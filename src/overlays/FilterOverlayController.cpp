@@ -2,6 +2,7 @@
 
 #include "app/runtime/AutoPause.h"
 #include "overlays/FilterOverlayWindow.h"
+#include "platform/GammaRamps.h"
 #include "platform/WindowStacking.h"
 #include "state/AppState.h"
 
@@ -15,10 +16,18 @@ FilterOverlayController::FilterOverlayController(AppState &state, WindowStacking
                                                  QObject *parent)
     : QObject(parent), m_state(state), m_stacking(stacking), m_autoPause(autoPause),
       m_screens([] { return QGuiApplication::screens(); })
-{}
+{
+    // Where the platform tells when another window comes over the overlays or blending starts or stops, these
+    // replace the once-a-second check.
+    connect(&m_stacking, &WindowStacking::stackingChanged, this, &FilterOverlayController::ensureVisible);
+    connect(&m_stacking, &WindowStacking::blendingChanged, this, &FilterOverlayController::updateOverlays);
+}
 
 FilterOverlayController::~FilterOverlayController()
 {
+    if (m_ramps) {
+        m_ramps->restore();
+    }
     // The overlays are parentless top-level windows; this controller is their only owner.
     qDeleteAll(m_overlays);
 }
@@ -37,6 +46,7 @@ void FilterOverlayController::syncOverlays()
             overlay->setTargetScreen(screen);
         } else {
             overlay = new FilterOverlayWindow(screen, nullptr);
+            overlay->setSolidFill(m_fill);
             // Create the native window now (still hidden) so the window system knows from the start that
             // this window takes no input.
             overlay->winId();
@@ -44,6 +54,8 @@ void FilterOverlayController::syncOverlays()
                 m_stacking.setInputTransparent(window);
             }
             m_overlays.insert(screen, overlay);
+            // A screen that changes size or place takes its overlay along at once.
+            connect(screen, &QScreen::geometryChanged, overlay, &FilterOverlayWindow::refreshGeometry);
         }
         overlay->refreshGeometry();
     }
@@ -65,16 +77,55 @@ FilterLevels FilterOverlayController::levels() const
     return FilterLevels::compute(FilterInputs::fromState(m_state, m_autoPause.isPaused()));
 }
 
+FilterOverlayController::Path FilterOverlayController::path() const
+{
+    if (m_stacking.canBlendWindows()) {
+        return Path::Overlays;
+    }
+    return m_ramps && m_ramps->available() ? Path::ColourRamps : Path::Unavailable;
+}
+
+QString FilterOverlayController::describe(Path path)
+{
+    switch (path) {
+    case Path::Overlays:
+        return QStringLiteral("Drawn as a translucent layer over every screen.");
+    case Path::ColourRamps:
+        return QStringLiteral("No compositor running: drawn through the display's colour ramps.");
+    case Path::Unavailable:
+        break;
+    }
+    return QStringLiteral("No compositor running and no colour ramps to use: the filter cannot be shown.");
+}
+
+void FilterOverlayController::updateRamps(const FilterLevels &target, const QColor &color, bool blending)
+{
+    const Path now = blending ? Path::Overlays : path();
+    if (m_ramps) {
+        if (target.active && now == Path::ColourRamps) {
+            m_ramps->apply(FilterLevels::rampTransfer(color, target.tint, target.dim));
+        } else {
+            m_ramps->restore();
+        }
+    }
+    if (now != m_lastPath) {
+        m_lastPath = now;
+        emit pathChanged(now);
+    }
+}
+
 void FilterOverlayController::updateOverlays()
 {
     const FilterLevels target = levels();
+    const QColor color = m_state.selectedFilterColor();
+    const bool blending = m_stacking.canBlendWindows();
+    // Without blending the colour ramps take over (a translucent overlay would be an opaque block).
+    updateRamps(target, color, blending);
     if (m_overlays.isEmpty()) {
         return;
     }
-    const QColor color = m_state.selectedFilterColor();
     const bool smooth = m_state.smoothTransitionEnabled();
-    // Without blending a translucent overlay would cover the screen as an opaque block.
-    const bool show = target.active && m_stacking.canBlendWindows();
+    const bool show = target.active && blending;
     for (FilterOverlayWindow *overlay : std::as_const(m_overlays)) {
         overlay->refreshGeometry();
         overlay->setTintColor(color);
@@ -96,6 +147,23 @@ void FilterOverlayController::updateOverlays()
             overlay->hide();
         }
     }
+    watchStacking(show);
+}
+
+void FilterOverlayController::watchStacking(bool shown)
+{
+    if (!m_stacking.reportsStackingChanges()) {
+        return;
+    }
+    QList<QWindow *> windows;
+    if (shown) {
+        for (FilterOverlayWindow *overlay : std::as_const(m_overlays)) {
+            if (QWindow *window = overlay->windowHandle()) {
+                windows.append(window);
+            }
+        }
+    }
+    m_stacking.watchStacking(windows);
 }
 
 void FilterOverlayController::ensureVisible()
@@ -108,6 +176,7 @@ void FilterOverlayController::ensureVisible()
         for (FilterOverlayWindow *overlay : std::as_const(m_overlays)) {
             overlay->hide();
         }
+        watchStacking(false);
         return;
     }
     const bool ownWindowInFront = m_stacking.ownWindowActive();

@@ -1,10 +1,12 @@
 #include "overlays/FilterOverlayWindow.h"
 
 #include "overlays/FilterLevels.h"
+#include "platform/SolidWindowFill.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 FilterOverlayWindow::FilterOverlayWindow(QScreen *screen, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
@@ -42,7 +44,7 @@ void FilterOverlayWindow::setOverlayStyle(const QColor &tint, double tintOpacity
     m_tintColor = tint;
     m_tintOpacity = tintValue;
     m_dimOpacity = dimValue;
-    update();
+    styleChanged();
 }
 
 void FilterOverlayWindow::setTintOpacity(double opacity)
@@ -52,7 +54,7 @@ void FilterOverlayWindow::setTintOpacity(double opacity)
         return;
     }
     m_tintOpacity = value;
-    update();
+    styleChanged();
 }
 
 void FilterOverlayWindow::setDimOpacity(double opacity)
@@ -62,7 +64,7 @@ void FilterOverlayWindow::setDimOpacity(double opacity)
         return;
     }
     m_dimOpacity = value;
-    update();
+    styleChanged();
 }
 
 void FilterOverlayWindow::setTintColor(const QColor &color)
@@ -71,7 +73,7 @@ void FilterOverlayWindow::setTintColor(const QColor &color)
         return;
     }
     m_tintColor = color;
-    update();
+    styleChanged();
 }
 
 void FilterOverlayWindow::refreshGeometry()
@@ -81,8 +83,45 @@ void FilterOverlayWindow::refreshGeometry()
     }
 }
 
+void FilterOverlayWindow::setSolidFill(SolidWindowFill *fill)
+{
+    if (!fill || !fill->available()) {
+        return;
+    }
+    m_fill = fill;
+    // Painted on screen, a top-level widget gets no backing store; and with no paint engine nothing is painted.
+    setAttribute(Qt::WA_PaintOnScreen, true);
+    styleChanged();
+}
+
+QRgb FilterOverlayWindow::premultipliedColor() const
+{
+    return qPremultiply(FilterLevels::layeredColor(m_tintColor, m_tintOpacity, m_dimOpacity).rgba());
+}
+
+QPaintEngine *FilterOverlayWindow::paintEngine() const
+{
+    return m_fill ? nullptr : QWidget::paintEngine();
+}
+
+void FilterOverlayWindow::styleChanged()
+{
+    if (!m_fill) {
+        update();
+        return;
+    }
+    // The window system repaints the window itself; before the native window exists there is nothing to do (its
+    // creation calls this again).
+    if (QWindow *window = windowHandle(); window && window->handle()) {
+        m_fill->fill(window, premultipliedColor());
+    }
+}
+
 void FilterOverlayWindow::paintEvent(QPaintEvent *)
 {
+    if (m_fill) {
+        return; // filled by the window system
+    }
     if (m_dimOpacity <= 0.0 && m_tintOpacity <= 0.0) {
         return; // fully transparent
     }
@@ -101,5 +140,10 @@ bool FilterOverlayWindow::event(QEvent *event)
     if (event->type() == QEvent::ScreenChangeInternal) {
         refreshGeometry();
     }
-    return QWidget::event(event);
+    const bool result = QWidget::event(event);
+    // The native window now exists: give it its colour.
+    if (event->type() == QEvent::WinIdChange && m_fill) {
+        styleChanged();
+    }
+    return result;
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QScreen;
+class SolidWindowFill;
 
 // One click-through, always-on-top, borderless window covering a whole screen (taskbar included). It paints
 // a black dimming layer and a coloured tint layer on top of it; with both opacities at 0 it is invisible.
@@ -31,11 +32,23 @@ public:
     // Re-applies the target screen's full rectangle; does nothing once the screen is gone.
     void refreshGeometry();
 
+    // Where the window system can fill the window with the overlay's colour by itself, the overlay never paints
+    // and keeps no pixel buffer. To be called before the native window is created.
+    void setSolidFill(SolidWindowFill *fill);
+    bool isSolidFilled() const { return m_fill != nullptr; }
+    // The one colour the overlay shows, premultiplied (0xAARRGGBB): the dim layer with the tint over it.
+    QRgb premultipliedColor() const;
+
+    QPaintEngine *paintEngine() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    void styleChanged();
+
+    SolidWindowFill *m_fill = nullptr;
     QPointer<QScreen> m_targetScreen;
     QColor m_tintColor{255, 87, 34};
     double m_tintOpacity = 0.0;

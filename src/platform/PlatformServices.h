@@ -5,11 +5,13 @@
 #include "platform/Elevation.h"
 #include "platform/EventLogSource.h"
 #include "platform/ForegroundWindowSource.h"
+#include "platform/GammaRamps.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/IdleTimeSource.h"
 #include "platform/InstallerLauncher.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
+#include "platform/SolidWindowFill.h"
 #include "platform/SystemIdentity.h"
 #include "platform/TaskbarControl.h"
 #include "platform/WindowStacking.h"
@@ -23,6 +25,8 @@ struct PlatformServices {
     std::unique_ptr<ForegroundWindowSource> foregroundWindow;
     std::unique_ptr<GlobalHotkeys> hotkeys;
     std::unique_ptr<WindowStacking> stacking;
+    std::unique_ptr<SolidWindowFill> solidFill;
+    std::unique_ptr<GammaRamps> gammaRamps;
     std::unique_ptr<KeepAwake> keepAwake;
     std::unique_ptr<WorkstationLock> workstationLock;
     std::unique_ptr<KeyboardBlocker> keyboardBlocker;

@@ -29,6 +29,8 @@ void fillMissing(PlatformServices &services)
     fill<ForegroundWindowSource, Foreground>(services.foregroundWindow);
     fill<GlobalHotkeys, Hotkeys>(services.hotkeys);
     fill<WindowStacking, Stacking>(services.stacking);
+    fill<SolidWindowFill, Fill>(services.solidFill);
+    fill<GammaRamps, Ramps>(services.gammaRamps);
     fill<KeepAwake, Awake>(services.keepAwake);
     fill<WorkstationLock, Lock>(services.workstationLock);
     fill<KeyboardBlocker, Keyboard>(services.keyboardBlocker);

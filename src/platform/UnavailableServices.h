@@ -30,6 +30,21 @@ public:
     bool ownWindowActive() const override { return false; }
 };
 
+// The program paints the colour itself.
+class Fill final : public SolidWindowFill {
+public:
+    bool available() const override { return false; }
+    void fill(QWindow *, QRgb) override {}
+};
+
+class Ramps final : public GammaRamps {
+public:
+    bool available() const override { return false; }
+    bool apply(const Transfer &) override { return false; }
+    void restore() override {}
+    bool isApplied() const override { return false; }
+};
+
 class Awake final : public KeepAwake {
 public:
     void inhibit(const QString &) override {}

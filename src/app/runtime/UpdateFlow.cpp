@@ -29,6 +29,13 @@ void UpdateFlow::setControls(QLabel *status, QPushButton *checkButton, QProgress
     m_status = status;
     m_checkButton = checkButton;
     m_progress = progress;
+    // Controls that come later (the page is built when first shown) start from what the flow last said.
+    if (m_status && !m_lastStatus.isEmpty()) {
+        m_status->setText(m_lastStatus);
+    }
+    if (m_checkButton) {
+        m_checkButton->setEnabled(m_buttonEnabled);
+    }
 }
 
 void UpdateFlow::scheduleFirstCheck(int delayMs)
@@ -38,6 +45,7 @@ void UpdateFlow::scheduleFirstCheck(int delayMs)
 
 void UpdateFlow::setStatus(const QString &text)
 {
+    m_lastStatus = text;
     if (m_status) {
         m_status->setText(text);
     }
@@ -45,6 +53,7 @@ void UpdateFlow::setStatus(const QString &text)
 
 void UpdateFlow::setButtonEnabled(bool enabled)
 {
+    m_buttonEnabled = enabled;
     if (m_checkButton) {
         m_checkButton->setEnabled(enabled);
     }

@@ -59,6 +59,8 @@ private:
     QPointer<QLabel> m_status;
     QPointer<QPushButton> m_checkButton;
     QPointer<QProgressBar> m_progress;
+    QString m_lastStatus;
+    bool m_buttonEnabled = true;
     QTimer *m_firstCheck;
     bool m_manual = false;
     bool m_installing = false;

@@ -37,6 +37,8 @@ FakePlatform::FakePlatform() : m_services(std::make_unique<PlatformServices>())
     foreground = make(m_services->foregroundWindow, new FakeForeground);
     hotkeys = make(m_services->hotkeys, new FakeHotkeys);
     stacking = make(m_services->stacking, new FakeStacking);
+    solidFill = make(m_services->solidFill, new FakeSolidFill);
+    gammaRamps = make(m_services->gammaRamps, new FakeGammaRamps);
     keepAwake = make(m_services->keepAwake, new FakeKeepAwake);
     lock = make(m_services->workstationLock, new FakeLock);
     keyboard = make(m_services->keyboardBlocker, new FakeKeyboardBlocker);

@@ -56,12 +56,50 @@ public:
     void setInputTransparent(QWindow *window) override { inputTransparent.append(window); }
     bool ownWindowActive() const override { return ownActive; }
     bool canBlendWindows() const override { return blending; }
+    bool reportsStackingChanges() const override { return reportsChanges; }
+    void watchStacking(const QList<QWindow *> &windows) override { watched = windows; }
 
     QList<QWindow *> keptAbove;
     QList<QWindow *> raised;
     QList<QWindow *> inputTransparent;
     bool ownActive = false;
     bool blending = true;
+    // Like the Windows keeper by default: no change reports, the caller checks on a timer.
+    bool reportsChanges = false;
+    QList<QWindow *> watched;
+};
+
+class FakeSolidFill final : public SolidWindowFill {
+public:
+    bool available() const override { return isAvailable; }
+    void fill(QWindow *window, QRgb premultiplied) override { fills.append({window, premultiplied}); }
+
+    bool isAvailable = false; // off by default: the overlays paint themselves, as offscreen
+    QList<QPair<QWindow *, QRgb>> fills;
+};
+
+class FakeGammaRamps final : public GammaRamps {
+public:
+    bool available() const override { return isAvailable; }
+    bool apply(const Transfer &transfer) override
+    {
+        applied.append(transfer);
+        inForce = true;
+        return isAvailable;
+    }
+    void restore() override
+    {
+        if (inForce) {
+            ++restoreCalls;
+        }
+        inForce = false;
+    }
+    bool isApplied() const override { return inForce; }
+
+    bool isAvailable = false;
+    bool inForce = false;
+    QList<Transfer> applied;
+    int restoreCalls = 0;
 };
 
 class FakeKeepAwake final : public KeepAwake {
@@ -214,6 +252,8 @@ public:
     FakeForeground *foreground;
     FakeHotkeys *hotkeys;
     FakeStacking *stacking;
+    FakeSolidFill *solidFill;
+    FakeGammaRamps *gammaRamps;
     FakeKeepAwake *keepAwake;
     FakeLock *lock;
     FakeKeyboardBlocker *keyboard;

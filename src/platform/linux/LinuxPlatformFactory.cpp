@@ -2,6 +2,7 @@
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxForegroundWindow.h"
+#include "platform/linux/LinuxGammaRamps.h"
 #include "platform/linux/LinuxGlobalHotkeys.h"
 #include "platform/linux/LinuxIdentity.h"
 #include "platform/linux/LinuxIdleTime.h"
@@ -9,6 +10,7 @@
 #include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
+#include "platform/linux/LinuxSolidWindowFill.h"
 #include "platform/linux/LinuxWindowStacking.h"
 #include "platform/linux/LinuxWorkstationLock.h"
 
@@ -20,6 +22,8 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->foregroundWindow = std::make_unique<LinuxForegroundWindow>();
     services->hotkeys = std::make_unique<LinuxGlobalHotkeys>();
     services->stacking = std::make_unique<LinuxWindowStacking>();
+    services->solidFill = std::make_unique<LinuxSolidWindowFill>();
+    services->gammaRamps = std::make_unique<LinuxGammaRamps>();
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
     services->keepAwake = std::make_unique<LinuxKeepAwake>();
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();

@@ -2,14 +2,20 @@
 
 #include "platform/linux/InputShapeKeeper.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/X11RootEvents.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +42,25 @@ bool readCardinal(Display *display, Window window, Atom property, Atom type, uns
 
 } // namespace
 
+LinuxWindowStacking::LinuxWindowStacking(QObject *parent) : WindowStacking(parent)
+{
+    // A burst of events (a window being dragged, a window manager restacking several frames) is looked at once.
+    m_check.setSingleShot(true);
+    m_check.setInterval(0);
+    connect(&m_check, &QTimer::timeout, this, &LinuxWindowStacking::checkCovered);
+}
+
+LinuxWindowStacking::~LinuxWindowStacking()
+{
+    X11RootEvents *events = X11RootEvents::instance();
+    if (events && m_structureSubscription) {
+        events->unsubscribe(m_structureSubscription);
+    }
+    if (events && m_compositorSubscription) {
+        events->unsubscribe(m_compositorSubscription);
+    }
+}
+
 void LinuxWindowStacking::keepAbove(QWindow *window)
 {
     if (!window) {
@@ -59,6 +84,7 @@ void LinuxWindowStacking::keepAbove(QWindow *window)
     event.xclient.data.l[3] = 1; // sent by a normal application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+    ++m_requests;
 }
 
 void LinuxWindowStacking::raise(QWindow *window)
@@ -66,6 +92,7 @@ void LinuxWindowStacking::raise(QWindow *window)
     // On X11 this is a stacking request to the window manager; it does not activate the window.
     if (window && window->handle()) {
         window->raise();
+        ++m_requests;
     }
 }
 
@@ -102,6 +129,7 @@ bool LinuxWindowStacking::ownWindowActive() const
         return QGuiApplication::focusWindow() != nullptr;
     }
     unsigned long active = 0;
+    ++m_requests;
     if (!readCardinal(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW,
                       active)) {
         // No EWMH window manager: only Qt knows whether one of our windows has the focus.
@@ -124,11 +152,247 @@ bool LinuxWindowStacking::ownWindowActive() const
 
 bool LinuxWindowStacking::canBlendWindows() const
 {
-    Display *display = X11Connection::display();
-    if (!display) {
-        return true;
+    if (!m_blendKnown) {
+        followCompositor();
     }
-    // A compositing manager owns the selection _NET_WM_CM_S<screen>.
-    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
-    return XGetSelectionOwner(display, XInternAtom(display, selection.constData(), False)) != None;
+    return m_canBlend;
+}
+
+void LinuxWindowStacking::followCompositor() const
+{
+    X11RootEvents *events = X11RootEvents::instance();
+    if (!events) {
+        m_blendKnown = true;
+        m_canBlend = true;
+        return;
+    }
+    xcb_connection_t *c = events->connection();
+    // A compositing manager owns the selection _NET_WM_CM_S<screen>; Qt opens the default screen, 0 unless
+    // $DISPLAY names another.
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(X11Connection::display()));
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<quint16>(name.size()), name.constData()), nullptr);
+    m_compositorSelection = atom ? atom->atom : 0;
+    std::free(atom);
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_compositorSelection), nullptr);
+    m_canBlend = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    m_requests += 2;
+    m_blendKnown = true;
+
+    // From now on the server reports every change of that selection's owner.
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present) {
+        // Without XFixes nothing tells of a compositor coming or going: ask again each time.
+        m_blendKnown = false;
+        return;
+    }
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+    m_xfixesEventBase = xfixes->first_event;
+    xcb_xfixes_select_selection_input(c, events->root(), m_compositorSelection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
+    auto *self = const_cast<LinuxWindowStacking *>(this);
+    m_compositorSubscription = events->subscribe(0, [self](const xcb_generic_event_t *event) {
+        if ((event->response_type & 0x7f) != self->m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) {
+            return;
+        }
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection != self->m_compositorSelection) {
+            return;
+        }
+        const bool canBlend =
+            notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != XCB_NONE;
+        if (canBlend != self->m_canBlend) {
+            self->m_canBlend = canBlend;
+            emit self->blendingChanged();
+        }
+    });
+}
+
+bool LinuxWindowStacking::reportsStackingChanges() const
+{
+    return X11RootEvents::instance() != nullptr;
+}
+
+void LinuxWindowStacking::watchStacking(const QList<QWindow *> &windows)
+{
+    X11RootEvents *events = X11RootEvents::instance();
+    if (!events) {
+        return;
+    }
+    m_watched.clear();
+    for (QWindow *window : windows) {
+        if (window) {
+            m_watched.append(window);
+        }
+    }
+    m_ancestors.clear();
+    m_orderWhenRaised.clear();
+    if (m_watched.isEmpty()) {
+        if (m_structureSubscription) {
+            events->unsubscribe(m_structureSubscription);
+            m_structureSubscription = 0;
+        }
+        m_order.clear();
+        m_check.stop();
+        return;
+    }
+    if (!m_structureSubscription) {
+        m_structureSubscription = events->subscribe(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                                    [this](const xcb_generic_event_t *event) { handleEvent(event); });
+        loadStackingOrder();
+    }
+    m_check.start();
+}
+
+void LinuxWindowStacking::loadStackingOrder()
+{
+    X11RootEvents *events = X11RootEvents::instance();
+    xcb_connection_t *c = events->connection();
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, events->root()), nullptr);
+    QList<RootStackingOrder::Child> children;
+    if (tree) {
+        const xcb_window_t *windows = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        // All attribute requests go out before the first answer is read: one round trip, not one per window.
+        QList<xcb_get_window_attributes_cookie_t> cookies;
+        cookies.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            cookies.append(xcb_get_window_attributes(c, windows[i]));
+        }
+        for (int i = 0; i < count; ++i) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(c, cookies.at(i), nullptr);
+            if (attributes) {
+                children.append(
+                    {windows[i], attributes->map_state != XCB_MAP_STATE_UNMAPPED, attributes->override_redirect != 0});
+            }
+            std::free(attributes);
+        }
+        m_requests += 1 + count;
+    }
+    std::free(tree);
+    m_order.reset(children);
+}
+
+void LinuxWindowStacking::handleEvent(const void *message)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const xcb_window_t root = X11RootEvents::instance()->root();
+    bool mayCover = false;
+    switch (event->response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(event);
+        if (e->parent == root) {
+            m_order.created(e->window, e->override_redirect);
+        }
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+        if (e->event == root) {
+            m_order.destroyed(e->window);
+        }
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+        if (e->event == root) {
+            m_order.mapped(e->window, e->override_redirect);
+            mayCover = true;
+        }
+        break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_unmap_notify_event_t *>(event);
+        if (e->event == root) {
+            m_order.unmapped(e->window);
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+        if (e->event == root && e->window != root) {
+            m_order.configured(e->window, e->above_sibling);
+            mayCover = true;
+        }
+        break;
+    }
+    case XCB_CIRCULATE_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_circulate_notify_event_t *>(event);
+        if (e->event == root) {
+            m_order.circulated(e->window, e->place == XCB_PLACE_ON_TOP);
+            mayCover = true;
+        }
+        break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+        if (e->event == root) {
+            m_order.reparented(e->window, e->parent == root, e->override_redirect);
+            // One of ours may have been framed (or unframed) by the window manager.
+            m_ancestors.clear();
+            mayCover = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (mayCover && !m_check.isActive()) {
+        m_check.start();
+    }
+}
+
+quint32 LinuxWindowStacking::topLevelAncestor(quint32 window)
+{
+    const auto known = m_ancestors.constFind(window);
+    if (known != m_ancestors.constEnd()) {
+        return known.value();
+    }
+    X11RootEvents *events = X11RootEvents::instance();
+    xcb_connection_t *c = events->connection();
+    // Walk up to the root: a window manager puts its frame (or several) between the root and the window.
+    quint32 current = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr);
+        ++m_requests;
+        if (!tree) {
+            return 0;
+        }
+        const quint32 parent = tree->parent;
+        std::free(tree);
+        if (parent == events->root() || parent == XCB_NONE) {
+            m_ancestors.insert(window, current);
+            return current;
+        }
+        current = parent;
+    }
+    return 0;
+}
+
+void LinuxWindowStacking::checkCovered()
+{
+    QSet<quint32> ours;
+    for (const QPointer<QWindow> &window : std::as_const(m_watched)) {
+        if (window && window->handle()) {
+            if (const quint32 top = topLevelAncestor(static_cast<quint32>(window->winId()))) {
+                ours.insert(top);
+            }
+        }
+    }
+    if (!m_order.covered(ours)) {
+        return;
+    }
+    // A window the window manager keeps above ours anyway (a full-screen window in a higher layer) must not
+    // start a raise, restack, raise loop: raise again only when the order differs from the last time.
+    const QList<quint32> order = m_order.bottomToTop();
+    if (order == m_orderWhenRaised) {
+        return;
+    }
+    m_orderWhenRaised = order;
+    emit stackingChanged();
 }

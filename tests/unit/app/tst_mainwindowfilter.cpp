@@ -111,6 +111,28 @@ private slots:
         QVERIFY(platform.stacking->raised.size() >= 3);
     }
 
+    // A platform that reports what comes over the overlays needs no keeper timer: it stays stopped with
+    // protection on, and a report re-raises the overlays.
+    void noKeeperTimerWhereChangesAreReported()
+    {
+        TempStore store;
+        {
+            AppState seed;
+            seed.setProtectionEnabled(true);
+        }
+        FakePlatform platform;
+        platform.stacking->reportsChanges = true;
+        MainWindow window(platform.services());
+        QVERIFY(allOverlaysVisible(window, true));
+        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        window.toggleProtection();
+        window.toggleProtection();
+        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        platform.stacking->raised.clear();
+        emit platform.stacking->stackingChanged();
+        QCOMPARE(platform.stacking->raised.size(), 3);
+    }
+
     // Screens coming and going reach the overlays through the application's screen signals.
     void screenSignals()
     {

@@ -1,5 +1,7 @@
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/pages/ProtectPage.h"
+#include "app/pages/protect/FilterTab.h"
 #include "app/runtime/AutoPause.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/ReminderScheduler.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QSettings>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -273,6 +276,29 @@ private slots:
         window.switchPage(2);
         QCOMPARE(window.pageStack()->currentIndex(), 2);
         QCOMPARE(window.navigationGroup()->checkedId(), 2);
+    }
+
+    // A start builds no page; a page built later shows the settings as they are then, and from then on follows
+    // every change.
+    void pagesBuiltOnFirstUse()
+    {
+        MainWindow window(m_platform->services(), &m_clock);
+        for (int i = 0; i < window.pageStack()->count(); ++i) {
+            QCOMPARE(window.pageStack()->builtPage(i), nullptr);
+        }
+        window.state().setFilterIntensity(77);
+        window.state().setDimmingStrength(12);
+        FilterTab *tab = window.protectPage()->filterTab();
+        QCOMPARE(window.pageStack()->builtPage(1), window.protectPage());
+        QCOMPARE(tab->intensitySlider()->value(), 77);
+        QCOMPARE(tab->dimmingSlider()->value(), 12);
+        window.state().setFilterIntensity(30);
+        QCOMPARE(tab->intensitySlider()->value(), 30);
+        // Still only the page asked for.
+        QCOMPARE(window.pageStack()->builtPage(4), nullptr);
+        window.switchPage(4);
+        QVERIFY(window.pageStack()->builtPage(4));
+        QCOMPARE(window.pageStack()->builtPage(2), nullptr);
     }
 
     void autostartEntryFollowsSettingAtEveryStart()

@@ -168,6 +168,69 @@ private slots:
     }
 
     // The inputs are read from the settings as they are, with the main window's auto-paused flag beside them.
+    // Through the colour ramps a full-screen grey shows as the overlay would show it over that grey: a level x of
+    // a channel becomes tint x t + x (1 - t) (1 - d), at the paint alphas.
+    void rampsMatchTheOverlayBlend_data()
+    {
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<double>("tintOpacity");
+        QTest::addColumn<double>("dimOpacity");
+        QTest::addColumn<int>("size");
+        QTest::newRow("nothing: identity") << QColor(255, 87, 34) << 0.0 << 0.0 << 256;
+        QTest::newRow("defaults (52, 34)") << QColor(255, 87, 34) << 0.286 << 0.204 << 256;
+        QTest::newRow("tint only, green") << QColor(76, 175, 80) << 0.55 << 0.0 << 256;
+        QTest::newRow("dim only") << QColor(255, 193, 7) << 0.0 << 0.6 << 1024;
+        QTest::newRow("wide ranges at full") << QColor(244, 67, 54) << 0.9 << 0.95 << 4096;
+        QTest::newRow("Dim mode: black tint") << QColor(0, 0, 0) << 0.55 << 0.6 << 256;
+        QTest::newRow("tiny ramp") << QColor(255, 87, 34) << 0.5 << 0.3 << 2;
+    }
+
+    void rampsMatchTheOverlayBlend()
+    {
+        QFETCH(QColor, tint);
+        QFETCH(double, tintOpacity);
+        QFETCH(double, dimOpacity);
+        QFETCH(int, size);
+        const GammaRamps::Transfer transfer = FilterLevels::rampTransfer(tint, tintOpacity, dimOpacity);
+        const QList<QList<quint16>> ramps = {GammaRamps::buildRamp(size, transfer.red),
+                                             GammaRamps::buildRamp(size, transfer.green),
+                                             GammaRamps::buildRamp(size, transfer.blue)};
+        const int channels[3] = {tint.red(), tint.green(), tint.blue()};
+        const double t = FilterLevels::paintAlpha(tintOpacity) / 255.0;
+        const double d = FilterLevels::paintAlpha(dimOpacity) / 255.0;
+        for (int grey : {0, 1, 64, 128, 200, 254, 255}) {
+            // The ramp entry a framebuffer level lands on.
+            const int index = qRound(grey / 255.0 * (size - 1));
+            const double level = size == 1 ? 1.0 : static_cast<double>(index) / (size - 1);
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(ramps[c].size(), size);
+                const double overlay = channels[c] / 255.0 * t + level * (1 - t) * (1 - d);
+                const double shown = ramps[c].at(index) / 65535.0;
+                QVERIFY2(qAbs(shown - overlay) <= 1.0 / 65535 + 1e-9,
+                         qPrintable(QStringLiteral("grey %1 channel %2: ramp %3, overlay %4")
+                                        .arg(grey)
+                                        .arg(c)
+                                        .arg(shown)
+                                        .arg(overlay)));
+            }
+        }
+    }
+
+    // The change comes on top of the ramps that were found (a calibration): the found ramp is looked up at the
+    // changed level, between its entries where needed; a found ramp of another size is ignored.
+    void rampsComposeWithTheFoundOnes()
+    {
+        const QList<quint16> found = {0, 10000, 40000, 65535}; // a bent, calibrated curve
+        const GammaRamps::Channel half{0.5, 0.0};
+        const QList<quint16> ramp = GammaRamps::buildRamp(4, half, found);
+        // Levels 0, 1/3, 2/3, 1 become 0, 1/6, 1/3, 1/2: positions 0, 0.5, 1, 1.5 in the found ramp.
+        QCOMPARE(ramp, (QList<quint16>{0, 5000, 10000, 25000}));
+        const GammaRamps::Channel lifted{0.0, 1.0}; // everything to full
+        QCOMPARE(GammaRamps::buildRamp(4, lifted, found), (QList<quint16>{65535, 65535, 65535, 65535}));
+        QCOMPARE(GammaRamps::buildRamp(3, half, found), (QList<quint16>{0, 16384, 32768}));
+        QVERIFY(GammaRamps::buildRamp(0, half).isEmpty());
+    }
+
     void inputsFromState()
     {
         TempStore store;

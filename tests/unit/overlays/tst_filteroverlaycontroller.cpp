@@ -363,6 +363,128 @@ private slots:
         QVERIFY(stacking.keptAbove.isEmpty());
     }
 
+    // Where the platform reports changes, the controller hands it the shown overlays to watch, re-raises them
+    // when told that something came over them, and follows blending coming and going.
+    void followsReportedChanges()
+    {
+        Fixture f;
+        FakeStacking &stacking = *f.platform.stacking;
+        stacking.reportsChanges = true;
+        f.state.setProtectionEnabled(true);
+        f.controller.syncOverlays();
+        f.controller.updateOverlays();
+        QCOMPARE(stacking.watched.size(), 3);
+        for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+            QVERIFY(stacking.watched.contains(overlay->windowHandle()));
+        }
+
+        stacking.raised.clear();
+        emit stacking.stackingChanged();
+        QCOMPARE(stacking.raised.size(), 3);
+
+        // Our own window in front: the report changes nothing.
+        stacking.ownActive = true;
+        stacking.raised.clear();
+        emit stacking.stackingChanged();
+        QVERIFY(stacking.raised.isEmpty());
+        stacking.ownActive = false;
+
+        stacking.blending = false;
+        emit stacking.blendingChanged();
+        for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+            QVERIFY(!overlay->isVisible());
+        }
+        QVERIFY(stacking.watched.isEmpty());
+        stacking.blending = true;
+        emit stacking.blendingChanged();
+        for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+            QVERIFY(overlay->isVisible());
+        }
+        QCOMPARE(stacking.watched.size(), 3);
+
+        // Protection off: nothing is watched and a report raises nothing.
+        f.state.setProtectionEnabled(false);
+        f.controller.updateOverlays();
+        QVERIFY(stacking.watched.isEmpty());
+        stacking.raised.clear();
+        emit stacking.stackingChanged();
+        QVERIFY(stacking.raised.isEmpty());
+    }
+
+    // Where windows cannot be blended the colour ramps carry the filter; they are put back when protection goes
+    // off, when blending returns, and when the controller goes away.
+    void colourRampsWithoutBlending_data()
+    {
+        QTest::addColumn<bool>("blending");
+        QTest::addColumn<bool>("rampsAvailable");
+        QTest::addColumn<bool>("protection");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<bool>("rampsInForce");
+        using Path = FilterOverlayController::Path;
+        QTest::newRow("compositor") << true << true << true << int(Path::Overlays) << false;
+        QTest::newRow("no compositor") << false << true << true << int(Path::ColourRamps) << true;
+        QTest::newRow("no compositor, protection off") << false << true << false << int(Path::ColourRamps) << false;
+        QTest::newRow("no compositor, no ramps") << false << false << true << int(Path::Unavailable) << false;
+    }
+
+    void colourRampsWithoutBlending()
+    {
+        QFETCH(bool, blending);
+        QFETCH(bool, rampsAvailable);
+        QFETCH(bool, protection);
+        QFETCH(int, path);
+        QFETCH(bool, rampsInForce);
+        FakeGammaRamps ramps;
+        ramps.isAvailable = rampsAvailable;
+        {
+            Fixture f;
+            f.controller.setGammaRamps(&ramps);
+            QSignalSpy paths(&f.controller, &FilterOverlayController::pathChanged);
+            f.platform.stacking->blending = blending;
+            f.state.setFilterIntensity(100);
+            f.state.setDimmingStrength(50);
+            f.state.setSelectedFilterColor(QColor(244, 67, 54));
+            f.state.setProtectionEnabled(protection);
+            f.controller.syncOverlays();
+            f.controller.updateOverlays();
+            QCOMPARE(int(f.controller.path()), path);
+            QCOMPARE(paths.size(), path == int(FilterOverlayController::Path::Overlays) ? 0 : 1);
+            QCOMPARE(ramps.isApplied(), rampsInForce);
+            if (rampsInForce) {
+                const FilterLevels levels = f.controller.levels();
+                QVERIFY(ramps.applied.last() ==
+                        FilterLevels::rampTransfer(QColor(244, 67, 54), levels.tint, levels.dim));
+                for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+                    QVERIFY(!overlay->isVisible());
+                }
+                // Protection off puts the ramps back; on again applies them again.
+                f.state.setProtectionEnabled(false);
+                f.controller.updateOverlays();
+                QVERIFY(!ramps.isApplied());
+                QCOMPARE(ramps.restoreCalls, 1);
+                f.state.setProtectionEnabled(true);
+                f.controller.updateOverlays();
+                QVERIFY(ramps.isApplied());
+                // A compositor starts: the overlays take over and the ramps go back.
+                f.platform.stacking->blending = true;
+                emit f.platform.stacking->blendingChanged();
+                QVERIFY(!ramps.isApplied());
+                QCOMPARE(f.controller.path(), FilterOverlayController::Path::Overlays);
+                QCOMPARE(paths.last().first().value<FilterOverlayController::Path>(),
+                         FilterOverlayController::Path::Overlays);
+                for (FilterOverlayWindow *overlay : f.controller.overlays()) {
+                    QVERIFY(overlay->isVisible());
+                }
+                // ... and stops again.
+                f.platform.stacking->blending = false;
+                emit f.platform.stacking->blendingChanged();
+                QVERIFY(ramps.isApplied());
+            }
+        }
+        // Gone with the controller (the program quitting).
+        QVERIFY(!ramps.isApplied());
+    }
+
     void keeperIdleWhileInactive_data()
     {
         QTest::addColumn<bool>("protection");

@@ -1,4 +1,5 @@
 #include "overlays/FilterOverlayWindow.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -141,6 +142,65 @@ private slots:
         QVERIFY2(qAbs(qRed(pixel) - qRound(color.red() * t)) <= 1, qPrintable(QString::number(qRed(pixel))));
         QVERIFY2(qAbs(qGreen(pixel) - qRound(color.green() * t)) <= 1, qPrintable(QString::number(qGreen(pixel))));
         QVERIFY2(qAbs(qBlue(pixel) - qRound(color.blue() * t)) <= 1, qPrintable(QString::number(qBlue(pixel))));
+    }
+
+    // Where the window system fills the window, the overlay hands it the very pixel the painted overlay would
+    // write, once per real change, and schedules no repaint.
+    void solidFillMatchesThePaintedPixel_data() { paintsDimThenTint_data(); }
+
+    void solidFillMatchesThePaintedPixel()
+    {
+        QFETCH(QColor, color);
+        QFETCH(double, tint);
+        QFETCH(double, dim);
+        FakeSolidFill fill;
+        fill.isAvailable = true;
+        FilterOverlayWindow filled(QGuiApplication::primaryScreen());
+        filled.setSolidFill(&fill);
+        QVERIFY(filled.isSolidFilled());
+        QCOMPARE(filled.paintEngine(), nullptr);
+        QVERIFY(fill.fills.isEmpty()); // no native window yet
+        filled.winId();
+        QCOMPARE(fill.fills.size(), 1);
+        QCOMPARE(fill.fills.last().first, filled.windowHandle());
+        QCOMPARE(fill.fills.last().second, QRgb(0)); // nothing to show yet
+
+        filled.setOverlayStyle(color, tint, dim);
+        FilterOverlayWindow painted(nullptr);
+        painted.resize(40, 30);
+        painted.setOverlayStyle(color, tint, dim);
+        const QRgb expected = renderedPixel(painted);
+        const QRgb pixel = fill.fills.last().second;
+        QCOMPARE(pixel, filled.premultipliedColor());
+        for (const auto &[got, want] :
+             {std::pair{qAlpha(pixel), qAlpha(expected)}, std::pair{qRed(pixel), qRed(expected)},
+              std::pair{qGreen(pixel), qGreen(expected)}, std::pair{qBlue(pixel), qBlue(expected)}}) {
+            QVERIFY2(qAbs(got - want) <= 1, qPrintable(QStringLiteral("%1 vs %2").arg(got).arg(want)));
+        }
+
+        filled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&filled));
+        QCoreApplication::processEvents();
+        PaintCounter counter(&filled);
+        const qsizetype fills = fill.fills.size();
+        filled.setOverlayStyle(color, tint, dim); // unchanged
+        filled.setTintOpacity(0.77);
+        QCOMPARE(fill.fills.size() - fills, qsizetype(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 0);
+    }
+
+    // A platform that cannot fill windows leaves the overlay painting.
+    void unavailableFillPaints()
+    {
+        FakeSolidFill fill;
+        FilterOverlayWindow overlay(nullptr);
+        overlay.setSolidFill(&fill);
+        overlay.setSolidFill(nullptr);
+        QVERIFY(!overlay.isSolidFilled());
+        overlay.winId();
+        overlay.setTintOpacity(0.5);
+        QVERIFY(fill.fills.isEmpty());
     }
 
     void targetScreen()

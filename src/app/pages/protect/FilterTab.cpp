@@ -43,6 +43,11 @@ QWidget *FilterTab::createFilterControlsCard()
         QStringLiteral("These controls now drive a real desktop overlay, so the filter changes live on your screen."),
         QStringLiteral("MutedText"), true));
 
+    m_pathLabel = makeLabel(FilterOverlayController::describe(FilterOverlayController::Path::Overlays),
+                            QStringLiteral("MutedText"), true);
+    m_pathLabel->setObjectName(QStringLiteral("FilterPath"));
+    layout->addWidget(m_pathLabel);
+
     m_intensitySlider =
         addSliderRow(layout, QStringLiteral("Filter intensity"), Pref::filterIntensity, m_intensityValue);
     m_dimmingSlider = addSliderRow(layout, QStringLiteral("Screen dimming"), Pref::dimmingStrength, m_dimmingValue);
@@ -63,6 +68,11 @@ QWidget *FilterTab::createFilterControlsCard()
     buttons->addStretch(1);
     layout->addLayout(buttons);
     return card;
+}
+
+void FilterTab::setFilterPath(FilterOverlayController::Path path)
+{
+    m_pathLabel->setText(FilterOverlayController::describe(path));
 }
 
 QWidget *FilterTab::createModePaletteCard()

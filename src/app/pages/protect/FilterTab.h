@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overlays/FilterOverlayController.h"
 #include "state/Preference.h"
 
 #include <QColor>
@@ -24,11 +25,14 @@ public:
     explicit FilterTab(AppState &state, QWidget *parent = nullptr);
 
     void refreshFromState();
+    // The one line that says how the filter reaches the screen.
+    void setFilterPath(FilterOverlayController::Path path);
 
     QSlider *intensitySlider() const { return m_intensitySlider; }
     QSlider *dimmingSlider() const { return m_dimmingSlider; }
     QLabel *intensityValue() const { return m_intensityValue; }
     QLabel *dimmingValue() const { return m_dimmingValue; }
+    QLabel *filterPathLabel() const { return m_pathLabel; }
     QCheckBox *breakReminderCheck() const { return m_breakReminderCheck; }
     QCheckBox *autoPauseCheck() const { return m_autoPauseCheck; }
     QCheckBox *smoothTransitionCheck() const { return m_smoothCheck; }
@@ -60,6 +64,7 @@ private:
     QSlider *m_dimmingSlider = nullptr;
     QLabel *m_intensityValue = nullptr;
     QLabel *m_dimmingValue = nullptr;
+    QLabel *m_pathLabel = nullptr;
     QCheckBox *m_breakReminderCheck = nullptr;
     QCheckBox *m_autoPauseCheck = nullptr;
     QCheckBox *m_smoothCheck = nullptr;

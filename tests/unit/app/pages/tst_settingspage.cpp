@@ -71,6 +71,7 @@ private slots:
         ManualClock clock(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
         MainWindow window(platform.services(), &clock);
         window.state().setProtectionEnabled(protection);
+        window.settingsPage(); // pages are built on first use
         QLabel *summary = summaryLabel(window);
         QVERIFY(summary);
         if (expected.contains(QLatin1String("%1"))) {
