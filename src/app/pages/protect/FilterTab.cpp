@@ -45,7 +45,6 @@ QWidget *FilterTab::createFilterControlsCard()
 
     m_pathLabel = makeLabel(FilterOverlayController::describe(FilterOverlayController::Path::Overlays),
                             QStringLiteral("MutedText"), true);
-    m_pathLabel->setObjectName(QStringLiteral("FilterPath"));
     layout->addWidget(m_pathLabel);
 
     m_intensitySlider =
