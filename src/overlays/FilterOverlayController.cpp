@@ -140,8 +140,13 @@ void FilterOverlayController::updateOverlays()
             overlay->setDimOpacity(target.dim);
         }
         if (show) {
+            const bool wasShown = overlay->isVisible();
             overlay->show();
-            placeOnTop(overlay);
+            // Where the platform follows the stacking order, an overlay already on show is kept on top by that
+            // alone: a refresh after some unrelated change asks nothing of the window system.
+            if (!wasShown || !m_stacking.reportsStackingChanges()) {
+                placeOnTop(overlay);
+            }
         } else {
             // Hidden at once; a fade-out started above finishes on the hidden window.
             overlay->hide();

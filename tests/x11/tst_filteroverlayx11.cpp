@@ -443,6 +443,12 @@ private slots:
         const int requests = stacking.serverRequests();
         QTest::qWait(2500);
         QCOMPARE(stacking.serverRequests(), requests);
+        // A refresh after an unrelated change (the usage tick runs one every 30 s) asks nothing either.
+        state.setBreakReminderEnabled(true);
+        controller.syncOverlays();
+        controller.updateOverlays();
+        QTest::qWait(300);
+        QCOMPARE(stacking.serverRequests(), requests);
 
         Display *display = X11Connection::display();
         QVERIFY(display);

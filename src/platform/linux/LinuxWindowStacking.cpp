@@ -224,12 +224,17 @@ void LinuxWindowStacking::watchStacking(const QList<QWindow *> &windows)
     if (!events) {
         return;
     }
-    m_watched.clear();
+    QList<QPointer<QWindow>> wanted;
     for (QWindow *window : windows) {
         if (window) {
-            m_watched.append(window);
+            wanted.append(window);
         }
     }
+    // The same windows again (a refresh after an unrelated change): what is known about them still holds.
+    if (m_structureSubscription && wanted == m_watched) {
+        return;
+    }
+    m_watched = wanted;
     m_ancestors.clear();
     m_orderWhenRaised.clear();
     if (m_watched.isEmpty()) {

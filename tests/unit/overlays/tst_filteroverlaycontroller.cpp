@@ -363,6 +363,45 @@ private slots:
         QVERIFY(stacking.keptAbove.isEmpty());
     }
 
+    // A refresh re-raises overlays that are already on show only where nothing else keeps them on top; an overlay
+    // shown again is raised either way.
+    void refreshRaisesOnlyWithoutReports_data()
+    {
+        QTest::addColumn<bool>("reportsChanges");
+        QTest::addColumn<int>("raisedByRefresh");
+        QTest::newRow("platform follows the stacking order") << true << 0;
+        QTest::newRow("platform reports nothing") << false << 3;
+    }
+
+    void refreshRaisesOnlyWithoutReports()
+    {
+        QFETCH(bool, reportsChanges);
+        QFETCH(int, raisedByRefresh);
+        Fixture f;
+        FakeStacking &stacking = *f.platform.stacking;
+        stacking.reportsChanges = reportsChanges;
+        f.state.setProtectionEnabled(true);
+        f.controller.syncOverlays();
+        f.controller.updateOverlays();
+        QCOMPARE(stacking.raised.size(), 3);
+
+        stacking.raised.clear();
+        stacking.keptAbove.clear();
+        f.state.setBreakReminderEnabled(true); // unrelated
+        f.controller.syncOverlays();
+        f.controller.updateOverlays();
+        QCOMPARE(stacking.raised.size(), raisedByRefresh);
+        QCOMPARE(stacking.keptAbove.size(), raisedByRefresh);
+
+        FilterOverlayWindow *hidden = f.controller.overlays().first();
+        hidden->hide();
+        stacking.raised.clear();
+        f.controller.updateOverlays();
+        QVERIFY(hidden->isVisible());
+        QVERIFY(stacking.raised.contains(hidden->windowHandle()));
+        QCOMPARE(stacking.raised.size(), reportsChanges ? 1 : 3);
+    }
+
     // Where the platform reports changes, the controller hands it the shown overlays to watch, re-raises them
     // when told that something came over them, and follows blending coming and going.
     void followsReportedChanges()
