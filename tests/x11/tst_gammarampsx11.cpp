@@ -152,6 +152,20 @@ void writeSettings(const QString &home, bool protection)
                           : "[General]\nprotectionEnabled=false\n");
 }
 
+// The filter of one test on the colour ramps: a private store and runtime folder, the ramps, and a controller
+// that uses them.
+struct RampFilter {
+    RampFilter() { controller.setGammaRamps(&ramps); }
+
+    TempStore store;
+    QTemporaryDir runtime;
+    AppState state;
+    LinuxWindowStacking stacking;
+    LinuxGammaRamps ramps{runtime.filePath(QStringLiteral("gamma.json"))};
+    AutoPause autoPause;
+    FilterOverlayController controller{state, stacking, autoPause};
+};
+
 } // namespace
 
 // The filter through the display's colour ramps, on a server without a compositor whose outputs keep ramps.
@@ -223,14 +237,9 @@ private slots:
     // An output switched on later is tinted too, and switched off and on again it is still right.
     void followsOutputs()
     {
-        TempStore store;
-        QTemporaryDir runtime;
-        AppState state;
-        LinuxWindowStacking stacking;
-        LinuxGammaRamps ramps(runtime.filePath(QStringLiteral("gamma.json")));
-        AutoPause autoPause;
-        FilterOverlayController controller(state, stacking, autoPause);
-        controller.setGammaRamps(&ramps);
+        RampFilter filter;
+        AppState &state = filter.state;
+        FilterOverlayController &controller = filter.controller;
         const auto resync = [&] {
             controller.syncOverlays();
             controller.updateOverlays();
@@ -264,14 +273,9 @@ private slots:
     // A compositor starting hands the filter to the overlays and puts the ramps back; stopping takes it back.
     void switchesWithTheCompositor()
     {
-        TempStore store;
-        QTemporaryDir runtime;
-        AppState state;
-        LinuxWindowStacking stacking;
-        LinuxGammaRamps ramps(runtime.filePath(QStringLiteral("gamma.json")));
-        AutoPause autoPause;
-        FilterOverlayController controller(state, stacking, autoPause);
-        controller.setGammaRamps(&ramps);
+        RampFilter filter;
+        AppState &state = filter.state;
+        FilterOverlayController &controller = filter.controller;
         controller.syncOverlays();
         state.setProtectionEnabled(true);
         controller.updateOverlays();
