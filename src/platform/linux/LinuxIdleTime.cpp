@@ -12,9 +12,15 @@ std::optional<qint64> LinuxIdleTime::idleMilliseconds() const
     if (!display) {
         return std::nullopt;
     }
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
+    // The extension is there or not for the life of the connection: asked once, not at every sample (each
+    // question is a round trip to the server).
+    if (display != m_checkedDisplay) {
+        int eventBase = 0;
+        int errorBase = 0;
+        m_hasExtension = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
+        m_checkedDisplay = display;
+    }
+    if (!m_hasExtension) {
         return std::nullopt;
     }
     XScreenSaverInfo *info = XScreenSaverAllocInfo();

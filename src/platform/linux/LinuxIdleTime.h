@@ -2,9 +2,15 @@
 
 #include "platform/IdleTimeSource.h"
 
+struct _XDisplay;
+
 // Idle time from the X server's screen-saver extension. Outside an X11 session (Wayland, offscreen) or without
 // the extension it reports nothing, and the caller treats the moment as active.
 class LinuxIdleTime final : public IdleTimeSource {
 public:
     std::optional<qint64> idleMilliseconds() const override;
+
+private:
+    mutable _XDisplay *m_checkedDisplay = nullptr;
+    mutable bool m_hasExtension = false;
 };
