@@ -61,6 +61,14 @@ struct Fixture {
         controller.setScreenList([this] { return screens; });
         state.setSmoothTransitionEnabled(false);
     }
+
+    // Protection on, with one overlay per screen on show.
+    void showFilter()
+    {
+        state.setProtectionEnabled(true);
+        controller.syncOverlays();
+        controller.updateOverlays();
+    }
 };
 
 } // namespace
@@ -106,9 +114,7 @@ private slots:
     void screensComeAndGo()
     {
         Fixture f;
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
         QScreen *first = f.screens.at(0);
         QScreen *second = f.screens.at(1);
         QScreen *third = f.screens.at(2);
@@ -196,9 +202,7 @@ private slots:
     void offHidesButKeeps()
     {
         Fixture f;
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
         const QList<FilterOverlayWindow *> shown = f.controller.overlays();
         f.state.setProtectionEnabled(false);
         f.controller.updateOverlays();
@@ -220,9 +224,7 @@ private slots:
         f.state.setSmoothTransitionEnabled(true);
         f.state.setFilterIntensity(100);
         f.state.setDimmingStrength(0);
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
 
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(overlay->isVisible());
@@ -301,9 +303,7 @@ private slots:
     {
         Fixture f;
         f.state.setSmoothTransitionEnabled(true);
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
         PaintCounter counter;
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             finishAnimations(overlay);
@@ -337,9 +337,7 @@ private slots:
     void keeperReshowsAndRaises()
     {
         Fixture f;
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
         FakeStacking &stacking = *f.platform.stacking;
 
         // Another program in front: every overlay is re-raised; one that went missing is shown again.
@@ -380,9 +378,7 @@ private slots:
         Fixture f;
         FakeStacking &stacking = *f.platform.stacking;
         stacking.reportsChanges = reportsChanges;
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
         QCOMPARE(stacking.raised.size(), 3);
 
         stacking.raised.clear();
@@ -409,9 +405,7 @@ private slots:
         Fixture f;
         FakeStacking &stacking = *f.platform.stacking;
         stacking.reportsChanges = true;
-        f.state.setProtectionEnabled(true);
-        f.controller.syncOverlays();
-        f.controller.updateOverlays();
+        f.showFilter();
         QCOMPARE(stacking.watched.size(), 3);
         for (FilterOverlayWindow *overlay : f.controller.overlays()) {
             QVERIFY(stacking.watched.contains(overlay->windowHandle()));
