@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxForegroundWindow.h"
 
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/X11RootEvents.h"
 #include "platform/linux/XcbSupport.h"
 
 #include <QCoreApplication>
@@ -85,29 +86,26 @@ LinuxForegroundWindow::LinuxForegroundWindow(QObject *parent) : ForegroundWindow
     m_notify.setInterval(kCoalesceMs);
     connect(&m_notify, &QTimer::timeout, this, &ForegroundWindowSource::changed);
 
-    xcb_connection_t *c = X11Connection::connection();
-    const xcb_window_t root = Xcb::rootWindow();
-    if (!c || !root) {
+    X11RootEvents *events = X11RootEvents::instance();
+    if (!events || !Xcb::rootWindow()) {
         return;
     }
     m_available = true;
-    // Changes of _NET_ACTIVE_WINDOW arrive as PropertyNotify on the root window. Qt selects that already;
-    // add it to whatever this connection selects there rather than replace it.
-    xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
-    const quint32 mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    // Changes of _NET_ACTIVE_WINDOW arrive as PropertyNotify on the root window; the events of the watched
+    // window come through the same dispatcher.
+    m_subscription = events->subscribe(XCB_EVENT_MASK_PROPERTY_CHANGE,
+                                       [this](const xcb_generic_event_t *event) { handleEvent(event); });
 }
 
 LinuxForegroundWindow::~LinuxForegroundWindow()
 {
-    if (m_available && QCoreApplication::instance()) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-        unwatch();
+    if (!m_available) {
+        return;
     }
+    if (X11RootEvents *events = X11RootEvents::instance()) {
+        events->unsubscribe(m_subscription);
+    }
+    unwatch();
 }
 
 std::optional<ForegroundWindow> LinuxForegroundWindow::foregroundWindow() const
@@ -264,12 +262,8 @@ void LinuxForegroundWindow::invalidate(bool notify)
     }
 }
 
-bool LinuxForegroundWindow::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+void LinuxForegroundWindow::handleEvent(const xcb_generic_event_t *event)
 {
-    if (eventType != "xcb_generic_event_t") {
-        return false;
-    }
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
@@ -306,7 +300,6 @@ bool LinuxForegroundWindow::nativeEventFilter(const QByteArray &eventType, void 
     default:
         break;
     }
-    return false;
 }
 
 QRect LinuxForegroundWindow::nearestScreen(const QRect &window, const QList<QRect> &screens)

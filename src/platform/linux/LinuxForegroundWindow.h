@@ -2,9 +2,10 @@
 
 #include "platform/ForegroundWindowSource.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QTimer>
+
+#include <xcb/xcb.h>
 
 // The active window on X11, as the window manager announces it through EWMH (_NET_ACTIVE_WINDOW).
 //
@@ -13,7 +14,7 @@
 // type, a move or resize, unmapping or destruction), each followed through Qt's event stream. A burst of such
 // events (a window being dragged) becomes one changed() signal. Without an EWMH window manager there is no
 // active window to report.
-class LinuxForegroundWindow final : public ForegroundWindowSource, public QAbstractNativeEventFilter {
+class LinuxForegroundWindow final : public ForegroundWindowSource {
     Q_OBJECT
 
 public:
@@ -24,7 +25,6 @@ public:
     ~LinuxForegroundWindow() override;
 
     std::optional<ForegroundWindow> foregroundWindow() const override;
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // The screen a window belongs to: the one it overlaps most, else the closest one (null when none).
     static QRect nearestScreen(const QRect &window, const QList<QRect> &screens);
@@ -38,8 +38,10 @@ private:
     bool watch(quint32 window) const;
     void unwatch() const;
     void invalidate(bool notify);
+    void handleEvent(const xcb_generic_event_t *event);
 
     bool m_available = false;
+    int m_subscription = 0;
     mutable bool m_cacheValid = false;
     mutable std::optional<ForegroundWindow> m_cache;
     mutable quint32 m_watched = 0;

@@ -3,6 +3,7 @@
 #include "platform/linux/InputShapeKeeper.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11RootEvents.h"
+#include "platform/linux/XcbSupport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,36 +12,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
 #include <cstdlib>
-
-namespace {
-
-// Reads one 32-bit value of a window property; nothing when the property is missing or of another format.
-bool readCardinal(Display *display, Window window, Atom property, Atom type, unsigned long &value)
-{
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char *data = nullptr;
-    const int status = XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &actualFormat,
-                                          &count, &remaining, &data);
-    const bool ok = status == Success && data && actualType == type && actualFormat == 32 && count == 1;
-    if (ok) {
-        // Xlib hands 32-bit properties back as longs.
-        value = *reinterpret_cast<unsigned long *>(data);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return ok;
-}
-
-} // namespace
 
 LinuxWindowStacking::LinuxWindowStacking(QObject *parent) : WindowStacking(parent)
 {
@@ -124,30 +99,29 @@ void LinuxWindowStacking::clearInputShape(QWindow *window)
 
 bool LinuxWindowStacking::ownWindowActive() const
 {
-    Display *display = X11Connection::display();
-    if (!display) {
+    const xcb_window_t root = Xcb::rootWindow();
+    if (!root) {
         return QGuiApplication::focusWindow() != nullptr;
     }
-    unsigned long active = 0;
     ++m_requests;
-    if (!readCardinal(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW,
-                      active)) {
+    const QList<quint32> active =
+        Xcb::PropertyRequest(root, Xcb::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1).values();
+    if (active.isEmpty()) {
         // No EWMH window manager: only Qt knows whether one of our windows has the focus.
         return QGuiApplication::focusWindow() != nullptr;
     }
-    if (active == None) {
+    if (active.first() == XCB_NONE) {
         return false;
     }
     const QWindowList windows = QGuiApplication::allWindows();
     for (const QWindow *window : windows) {
-        if (window->handle() && static_cast<unsigned long>(window->winId()) == active) {
+        if (window->handle() && static_cast<quint32>(window->winId()) == active.first()) {
             return true;
         }
     }
-    unsigned long pid = 0;
-    return readCardinal(display, static_cast<Window>(active), XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL,
-                        pid) &&
-           static_cast<qint64>(pid) == QCoreApplication::applicationPid();
+    const QList<quint32> pid =
+        Xcb::PropertyRequest(active.first(), Xcb::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1).values();
+    return !pid.isEmpty() && static_cast<qint64>(pid.first()) == QCoreApplication::applicationPid();
 }
 
 bool LinuxWindowStacking::canBlendWindows() const
@@ -170,10 +144,7 @@ void LinuxWindowStacking::followCompositor() const
     // A compositing manager owns the selection _NET_WM_CM_S<screen>; Qt opens the default screen, 0 unless
     // $DISPLAY names another.
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(X11Connection::display()));
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<quint16>(name.size()), name.constData()), nullptr);
-    m_compositorSelection = atom ? atom->atom : 0;
-    std::free(atom);
+    m_compositorSelection = Xcb::atom(name.constData());
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_compositorSelection), nullptr);
     m_canBlend = owner && owner->owner != XCB_NONE;
