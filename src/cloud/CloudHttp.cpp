@@ -1,5 +1,6 @@
 #include "cloud/CloudHttp.h"
 
+#include "net/ReplySize.h"
 #include "net/SecureUrl.h"
 
 #include <QNetworkAccessManager>
@@ -51,8 +52,7 @@ void CloudHttp::send(const QByteArray &method, QNetworkRequest request, const QB
     auto cutOff = std::make_shared<bool>(false);
     const qint64 limit = m_replyLimit;
     const auto checkSize = [reply, cutOff, limit] {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!*cutOff && ((announced.isValid() && announced.toLongLong() > limit) || reply->bytesAvailable() > limit)) {
+        if (!*cutOff && replyExceeds(reply, limit)) {
             *cutOff = true;
             reply->abort();
         }

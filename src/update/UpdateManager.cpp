@@ -1,5 +1,6 @@
 #include "update/UpdateManager.h"
 
+#include "net/ReplySize.h"
 #include "net/SecureUrl.h"
 #include "platform/InstallerLauncher.h"
 
@@ -105,11 +106,6 @@ QUrl UpdateManager::configuredBaseUrl()
     return QUrl(qEnvironmentVariable("GLAREWELL_UPDATE_BASE_URL").trimmed());
 }
 
-bool UpdateManager::isSecureUrl(const QUrl &url)
-{
-    return ::isSecureUrl(url);
-}
-
 QUrl UpdateManager::manifestUrl() const
 {
     return m_baseUrl.isEmpty() ? QUrl() : m_baseUrl.resolved(QUrl(QStringLiteral("latest.json")));
@@ -163,9 +159,7 @@ void UpdateManager::checkForUpdates()
     QNetworkReply *reply = m_manifestReply;
     // The manifest is small; a reply that announces or delivers more is not one.
     const auto checkSize = [this, reply] {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (m_manifestFailure.isEmpty() && ((announced.isValid() && announced.toLongLong() > m_manifestLimit) ||
-                                            reply->bytesAvailable() > m_manifestLimit)) {
+        if (m_manifestFailure.isEmpty() && replyExceeds(reply, m_manifestLimit)) {
             m_manifestFailure = QStringLiteral("The update manifest is too large.");
             reply->abort();
         }

@@ -37,8 +37,6 @@ public:
     // The download directory: GLAREWELL_UPDATE_BASE_URL from the environment when it is set (self-hosting,
     // tests; set but blank turns updates off), else the directory the program was built with.
     static QUrl configuredBaseUrl();
-    // HTTPS, or plain HTTP to 127.0.0.1, ::1 or localhost.
-    static bool isSecureUrl(const QUrl &url);
 
     QUrl baseUrl() const { return m_baseUrl; }
     QUrl manifestUrl() const;
