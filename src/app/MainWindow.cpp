@@ -145,7 +145,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
     m_overlayKeeperTimer = makeTimer(this, kOverlayKeeperIntervalMs);
     connect(m_overlayKeeperTimer, &QTimer::timeout, this, &MainWindow::ensureOverlaysVisible);
     m_autoFilter = new AutoFilterControl(m_state, m_autoPause, *m_platform.foregroundWindow, m_state.clock(), this);
-    connect(m_autoFilter, &AutoFilterControl::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
     // A new window in front is checked at once; the timer's period stays the longest wait.
     connect(m_platform.foregroundWindow.get(), &ForegroundWindowSource::changed, this, [this] {
         if (m_foregroundTimer->isActive()) {
@@ -153,7 +152,6 @@ MainWindow::MainWindow(PlatformServices &platform, Clock *clock, QWidget *parent
         }
     });
     m_hotkeys = new HotkeyActions(m_state, *m_platform.hotkeys, this);
-    connect(m_hotkeys, &HotkeyActions::runtimeStateNeeded, this, &MainWindow::applyRuntimeState);
 
     m_usageTimer = makeTimer(this, kUsageIntervalMs);
     connect(m_usageTimer, &QTimer::timeout, this, &MainWindow::trackUsage);
@@ -289,7 +287,6 @@ ProtectPage *MainWindow::createProtectPage()
     connect(page, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
     connect(page, &ProtectPage::previewRelaxReminderRequested, this, &MainWindow::previewRelaxReminder);
     connect(page, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
-    connect(page, &ProtectPage::hotkeysEdited, this, &MainWindow::registerHotkeys);
     connect(page, &ProtectPage::hotkeyCaptureChanged, m_hotkeys, &HotkeyActions::setSuspended);
     page->filterTab()->setFilterPath(m_filterOverlays->path());
     page->refreshFromState();

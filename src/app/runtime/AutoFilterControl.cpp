@@ -157,8 +157,9 @@ void AutoFilterControl::checkAppRules()
 
 void AutoFilterControl::updateForegroundPauseState()
 {
-    checkAppRules();
+    // The full-screen reason first, so that the rules publish the pause once with both reasons known.
     m_fullScreenPaused = m_state.protectionEnabled() && m_state.autoPauseEnabled() && foregroundWindowLooksFullScreen();
+    checkAppRules();
     m_pause.setPaused(m_rulePaused || m_fullScreenPaused);
 }
 

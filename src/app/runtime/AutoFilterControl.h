@@ -53,7 +53,8 @@ public:
     bool fullScreenPaused() const { return m_fullScreenPaused; }
 
 signals:
-    // Settings were changed on the user's behalf; the runtime state must be applied again.
+    // Settings were changed on the user's behalf (the main window applies them through the settings' own change
+    // signal, which each setter emits).
     void runtimeStateNeeded();
 
 private:

@@ -6,15 +6,6 @@
 
 #include <QColor>
 
-namespace {
-
-int clampPercent(int value)
-{
-    return qBound(0, value, 100);
-}
-
-} // namespace
-
 const QList<HotkeyActions::Action> &HotkeyActions::actions()
 {
     static const QList<Action> table = {
@@ -121,13 +112,13 @@ void HotkeyActions::toggleFocusMode(const QString &mode)
 bool HotkeyActions::trigger(const QString &name)
 {
     if (name == QLatin1String("increaseBrightness")) {
-        m_state.setDimmingStrength(clampPercent(m_state.dimmingStrength() - kBrightnessStep));
+        m_state.setDimmingStrength(m_state.dimmingStrength() - kBrightnessStep);
     } else if (name == QLatin1String("decreaseBrightness")) {
-        m_state.setDimmingStrength(clampPercent(m_state.dimmingStrength() + kBrightnessStep));
+        m_state.setDimmingStrength(m_state.dimmingStrength() + kBrightnessStep);
     } else if (name == QLatin1String("increaseColorTemp")) {
-        m_state.setFilterIntensity(clampPercent(m_state.filterIntensity() + kColorTempStep));
+        m_state.setFilterIntensity(m_state.filterIntensity() + kColorTempStep);
     } else if (name == QLatin1String("decreaseColorTemp")) {
-        m_state.setFilterIntensity(clampPercent(m_state.filterIntensity() - kColorTempStep));
+        m_state.setFilterIntensity(m_state.filterIntensity() - kColorTempStep);
     } else if (name == QLatin1String("toggleProtection")) {
         m_state.setProtectionEnabled(!m_state.protectionEnabled());
     } else if (name == QLatin1String("toggleFocus")) {

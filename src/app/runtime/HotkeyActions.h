@@ -48,7 +48,7 @@ public:
     bool trigger(const QString &name);
 
 signals:
-    // An action changed settings; the runtime state (overlays, focus band) must be applied again.
+    // An action changed settings (the main window applies them through the settings' own change signal).
     void runtimeStateNeeded();
 
 private:
