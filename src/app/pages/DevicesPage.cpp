@@ -11,18 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Device labels and times come from the account; they are shown as text, never read as markup.
-QLabel *makePlainLabel(const QString &text, const QString &objectName, bool wordWrap = false)
-{
-    QLabel *label = makeLabel(text, objectName, wordWrap);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
-
 DevicesPage::DevicesPage(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -33,6 +21,7 @@ DevicesPage::DevicesPage(QWidget *parent) : QWidget(parent)
     m_hint =
         makeLabel(QStringLiteral("Sign in to see the devices on your account."), QStringLiteral("MutedText"), true);
     layout->addWidget(m_hint);
+    // Device labels, times and service messages come from the account: shown as text, never read as markup.
     m_status = makePlainLabel(QString(), QStringLiteral("MutedText"), true);
     m_status->hide();
     layout->addWidget(m_status);

@@ -111,8 +111,7 @@ GlassCard *SettingsPage::createCloudCard()
     auto *manage = makeButton(QStringLiteral("Manage profile"), QStringLiteral("PrimaryAction"));
     connect(manage, &QPushButton::clicked, this, &SettingsPage::manageProfileRequested);
     card->addWidget(manage, 0, Qt::AlignLeft);
-    m_cloudStatus = makeNote(QString());
-    m_cloudStatus->setTextFormat(Qt::PlainText); // it shows messages from the service
+    m_cloudStatus = makePlainLabel(QString(), QStringLiteral("MutedText"), true); // messages from the service
     card->addWidget(m_cloudStatus);
     card->addStretch(1);
     return makeCard(card, true);
@@ -144,8 +143,9 @@ GlassCard *SettingsPage::createUpdatesCard()
         {QStringLiteral("A new version is offered before anything is downloaded."),
          QStringLiteral("The download is checked against its published fingerprint before it is installed.")}));
     // The status line and the progress bar are driven by the update flow once a check or download runs.
-    m_updateStatus = makeNote(QStringLiteral("Current version: %1").arg(UpdateManager::currentVersion()));
-    m_updateStatus->setTextFormat(Qt::PlainText); // it shows texts from the update server
+    // It shows texts from the update server.
+    m_updateStatus = makePlainLabel(QStringLiteral("Current version: %1").arg(UpdateManager::currentVersion()),
+                                    QStringLiteral("MutedText"), true);
     card->addWidget(m_updateStatus);
     m_updateProgress = new QProgressBar;
     m_updateProgress->setRange(0, 100);

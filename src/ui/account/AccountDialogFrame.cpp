@@ -22,7 +22,5 @@ QVBoxLayout *buildAccountDialogFrame(QDialog *dialog, const QString &windowTitle
 
 QLabel *makeStatusLabel()
 {
-    QLabel *label = makeLabel(QString(), QStringLiteral("MutedText"), true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return makePlainLabel(QString(), QStringLiteral("MutedText"), true);
 }

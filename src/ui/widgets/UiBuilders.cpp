@@ -42,6 +42,13 @@ QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap)
     return label;
 }
 
+QLabel *makePlainLabel(const QString &text, const QString &objectName, bool wordWrap)
+{
+    QLabel *label = makeLabel(text, objectName, wordWrap);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control)
 {
     auto *row = new QHBoxLayout;

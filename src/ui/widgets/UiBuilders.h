@@ -22,6 +22,8 @@ QVBoxLayout *makeCardLayout(int spacing = 12);
 // A push button styled by the given style name ("PrimaryAction", "SecondaryAction", ...).
 QPushButton *makeButton(const QString &text, const QString &objectName);
 QLabel *makeLabel(const QString &text, const QString &objectName, bool wordWrap = false);
+// A label for text that comes from outside (a service, a server): shown as it is, never read as markup.
+QLabel *makePlainLabel(const QString &text, const QString &objectName, bool wordWrap = false);
 // A "MutedText" label and its control side by side, added to the layout; the control is named after the label
 // (accessible name).
 QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control);
