@@ -431,10 +431,7 @@ void SupabaseClient::syncDailyReport(const QVariantMap &row)
 
 void SupabaseClient::upsert(const QVariantMap &row, bool retried)
 {
-    QJsonObject body;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        body.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    }
+    const QJsonObject body = QJsonObject::fromVariantMap(row);
     const QNetworkRequest request =
         backendRequest(QStringLiteral("/rest/v1/eye_health_daily"), {{"on_conflict", "user_id,day_id,platform"}}, true,
                        "resolution=merge-duplicates,return=minimal");
@@ -718,7 +715,6 @@ void SupabaseClient::fetchPendingCommands()
 
 void SupabaseClient::getPendingCommands(bool retried)
 {
-    ensureDeviceId();
     const Query query{{"select", "id,command,payload,created_at"},
                       {"target_device_id", QStringLiteral("eq.%1").arg(m_session.deviceId)},
                       {"status", "eq.pending"},
