@@ -9,6 +9,7 @@
 // (bench/run-foreground-bench.sh).
 #include "BenchSupport.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AppRuntime.h"
 #include "platform/PlatformServices.h"
 #include "platform/linux/LinuxForegroundWindow.h"
 #include "state/AppState.h"
@@ -147,7 +148,7 @@ int main(int argc, char *argv[])
     measure("idle, auto filter on:", seconds, nullptr, nullptr, source, counters);
     // The usage sample every 30 s refreshes the whole window, which falls into some runs and not others; without
     // it the figures show the foreground work alone.
-    window.usageTimer()->stop();
+    window.runtime().usageTimer()->stop();
     measure("idle, auto filter on, no sampling:", seconds, nullptr, nullptr, source, counters);
     measure("switching twice a second, rules:", seconds, startSwitching, waitForSwitcher, source, counters);
     window.state().setAppRulesEnabled(false);

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/FilterTab.h"
+#include "app/runtime/AppRuntime.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/PlatformServices.h"
@@ -95,7 +96,7 @@ int main(int argc, char *argv[])
 
     auto platform = createPlatformServices();
     MainWindow window(*platform); // stays in the tray, as after a background start
-    FilterOverlayController &controller = *window.filterOverlays();
+    FilterOverlayController &controller = *window.runtime().filterOverlays();
     QSlider *slider = window.protectPage()->filterTab()->intensitySlider();
     PaintCounter counter;
     for (FilterOverlayWindow *overlay : controller.overlays()) {
@@ -129,7 +130,7 @@ int main(int argc, char *argv[])
     const int repeats = 1000;
     before = cpuMilliseconds();
     for (int i = 0; i < repeats; ++i) {
-        window.updateFilterOverlay();
+        window.runtime().filterOverlays()->updateOverlays();
     }
     const int animations = animationCount(controller);
     runFor(200);

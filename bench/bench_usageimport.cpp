@@ -13,6 +13,7 @@
 #include "usageimport/EventLogEstimate.h"
 #include "usageimport/EvtxFileLog.h"
 #include "usageimport/SrumDatabase.h"
+#include "usageimport/UsageImport.h"
 #include "usageimport/UsageIntervals.h"
 
 #include <QCoreApplication>
@@ -199,7 +200,7 @@ int main(int argc, char *argv[])
             QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows")).clear();
             QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"))
                 .setValue("usageBackfilled", true);
-            AppState state(nullptr, &clock, {snapshot, nullptr});
+            AppState state(nullptr, &clock, UsageImporter::backfill({snapshot, nullptr}));
             if (!snapshot.startsWith(empty.path()) && state.trackedUsageDays() != 1) {
                 std::printf("unexpected: %d days imported\n", state.trackedUsageDays());
             }

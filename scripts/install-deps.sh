@@ -12,6 +12,8 @@ packages=(
   qt6-qpa-plugins libgl-dev libx11-dev libxss-dev libxext-dev libx11-xcb-dev libxcb1-dev
   # the overlays follow the stacking order and the compositor (XFixes); gamma ramps through XRandR
   libxcb-xfixes0-dev libxcb-randr0-dev libxrandr-dev
+  # which client owns a window that names no process (X Resource extension)
+  libxcb-res0-dev
   # fonts so the UI renders text
   fonts-dejavu-core fonts-noto-core
   # private X session for the X11 tests and screenshots

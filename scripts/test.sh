@@ -12,11 +12,7 @@ clang-format --dry-run --Werror "${sources[@]}"
 echo "formatting ok (${#sources[@]} files)"
 
 echo "== layering"
-# The platform backends are private to the platform library: only it and the tests include them.
-if grep -rnE '#include "platform/(linux|fake|none)/' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/'; then
-  echo "program code outside src/platform includes a platform backend header" >&2
-  exit 1
-fi
+bash scripts/check-layers.sh
 echo "layering ok"
 
 echo "== tests"

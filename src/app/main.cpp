@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "app/runtime/AppRuntime.h"
 #include "platform/PlatformServices.h"
 #include "ui/widgets/AppTheme.h"
 
@@ -58,7 +59,11 @@ int main(int argc, char *argv[])
     const auto platform = createPlatformServices();
     // A run that crashed or was killed may have left the display's colour ramps tinted: put them back first.
     platform->gammaRamps->restoreAfterCrash();
-    auto window = std::make_unique<MainWindow>(*platform);
+    // The runtime loads the settings and imports earlier usage; the window is a view over it, built before the
+    // runtime applies the settings for the first time so that it sees every change from the start.
+    auto runtime = std::make_unique<AppRuntime>(*platform);
+    auto window = std::make_unique<MainWindow>(*runtime);
+    runtime->start();
     if (listening) {
         QObject::connect(instance.get(), &SingleInstance::activateRequested, window.get(),
                          &MainWindow::showWindowFromTray);
@@ -69,5 +74,6 @@ int main(int argc, char *argv[])
     const int result = QApplication::exec();
     instance.reset();
     window.reset();
+    runtime.reset();
     return result;
 }

@@ -1,10 +1,10 @@
 #include "overlays/FilterOverlayController.h"
 
-#include "app/runtime/AutoPause.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/GammaRamps.h"
 #include "platform/WindowStacking.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>

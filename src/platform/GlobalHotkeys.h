@@ -15,6 +15,13 @@ public:
     virtual bool registerHotkey(int id, const QString &combination) = 0;
     virtual void unregisterHotkey(int id) = 0;
     virtual void unregisterAll() = 0;
+    // The key of the text form that the physical key with this scan code gives without Shift: Shift+1 types "!",
+    // yet the combination is "Shift+1". Qt::Key_unknown where the system cannot tell or the key has no such name.
+    virtual Qt::Key unshiftedKey(quint32 nativeScanCode)
+    {
+        Q_UNUSED(nativeScanCode)
+        return Qt::Key_unknown;
+    }
 
 signals:
     void activated(int id);

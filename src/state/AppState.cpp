@@ -107,9 +107,9 @@ void removeAbandonedStoreLock(const QString &storeFile)
 
 } // namespace
 
-AppState::AppState(QObject *parent, Clock *clock, const UsageImportSources &importSources)
+AppState::AppState(QObject *parent, Clock *clock, const UsageBackfill &backfill)
     : QObject(parent), m_settings(SettingsStore::organisation(), SettingsStore::application()),
-      m_clock(clock ? clock : &Clock::system()), m_importSources(importSources)
+      m_clock(clock ? clock : &Clock::system()), m_backfill(backfill)
 {
     removeAbandonedStoreLock(m_settings.fileName());
     SettingsStore::restrictToOwner(m_settings.fileName());
@@ -120,21 +120,41 @@ AppState::AppState(QObject *parent, Clock *clock, const UsageImportSources &impo
 
 AppState::~AppState() = default;
 
-template <typename T> bool AppState::assignPreference(T &member, const T &value, const QString &key)
+template <typename T> bool AppState::assignPreference(T &member, const T &value, Pref::Key key)
 {
     if (member == value) {
         return false;
     }
     member = value;
-    saveValue(key, QVariant::fromValue(value));
-    emit stateChanged();
+    saveValue(QLatin1String(Pref::keyName(key)), QVariant::fromValue(value));
+    notify({key});
     return true;
+}
+
+void AppState::notify(const PrefKeys &keys)
+{
+    if (m_batchDepth > 0) {
+        m_pendingKeys.unite(keys);
+        return;
+    }
+    emit changed(keys);
+    emit stateChanged();
+}
+
+void AppState::endBatch()
+{
+    if (--m_batchDepth > 0 || m_pendingKeys.isEmpty()) {
+        return;
+    }
+    const PrefKeys keys = m_pendingKeys;
+    m_pendingKeys = PrefKeys();
+    notify(keys);
 }
 
 #define GW_SETTER_DEF_Plain(Type, name, Setter, limit)                                                                 \
     void AppState::set##Setter(const Type &value)                                                                      \
     {                                                                                                                  \
-        assignPreference<Type>(m_##name, limit(value), QStringLiteral(#name));                                         \
+        assignPreference<Type>(m_##name, limit(value), Pref::Key::name);                                               \
     }
 #define GW_SETTER_DEF_Custom(Type, name, Setter, limit)
 #define GW_SETTER_DEF_None(Type, name, Setter, limit)
@@ -177,7 +197,7 @@ void AppState::setSelectedFilterColor(const QColor &value)
     m_currentModeName = modeNameForColor(value);
     saveValue(kModeNameKey, m_currentModeName);
     saveValue(QStringLiteral("selectedFilterColor"), m_selectedFilterColor);
-    emit stateChanged();
+    notify({Pref::Key::selectedFilterColor, Pref::Key::currentModeName});
 }
 
 void AppState::setFilterIntensity(const int &value)
@@ -190,7 +210,7 @@ void AppState::setFilterIntensity(const int &value)
     m_currentModeName = kCustomMode;
     saveValue(kModeNameKey, m_currentModeName);
     saveValue(QStringLiteral("filterIntensity"), m_filterIntensity);
-    emit stateChanged();
+    notify({Pref::Key::filterIntensity, Pref::Key::currentModeName});
 }
 
 void AppState::setDimmingStrength(const int &value)
@@ -203,7 +223,7 @@ void AppState::setDimmingStrength(const int &value)
     m_currentModeName = kCustomMode;
     saveValue(kModeNameKey, m_currentModeName);
     saveValue(QStringLiteral("dimmingStrength"), m_dimmingStrength);
-    emit stateChanged();
+    notify({Pref::Key::dimmingStrength, Pref::Key::currentModeName});
 }
 
 // ---- Runtime flags ------------------------------------------------------------------------------------------------
@@ -212,7 +232,7 @@ void AppState::setIsNightPeriod(bool value)
 {
     if (value != m_isNightPeriod) {
         m_isNightPeriod = value;
-        emit stateChanged();
+        notify({Pref::Key::isNightPeriod});
     }
 }
 
@@ -220,7 +240,7 @@ void AppState::setAutoDarkIsNight(bool value)
 {
     if (value != m_autoDarkIsNight) {
         m_autoDarkIsNight = value;
-        emit stateChanged();
+        notify({Pref::Key::autoDarkIsNight});
     }
 }
 
@@ -233,7 +253,7 @@ void AppState::addAppRule(const QString &process, const QString &mode)
     rule.insert(QStringLiteral("mode"), mode);
     m_appRules.append(rule);
     saveValue(QStringLiteral("appRules"), m_appRules);
-    emit stateChanged();
+    notify({Pref::Key::appRules});
 }
 
 void AppState::removeAppRule(int index)
@@ -243,7 +263,7 @@ void AppState::removeAppRule(int index)
     }
     m_appRules.removeAt(index);
     saveValue(QStringLiteral("appRules"), m_appRules);
-    emit stateChanged();
+    notify({Pref::Key::appRules});
 }
 
 // ---- Loading ------------------------------------------------------------------------------------------------------
@@ -256,7 +276,9 @@ void AppState::load()
     // The order matters: the history must be in memory before older usage is merged into it, and the day
     // that was open when the program last ran is archived only after both.
     loadUsageHistory();
-    backfillUsageHistory();
+    if (m_backfill) {
+        m_backfill(*this);
+    }
     rollOverDayIfNeeded();
 }
 
@@ -328,25 +350,26 @@ bool AppState::keepUnreadableHistoryAside()
     return false;
 }
 
-void AppState::backfillUsageHistory()
+void AppState::markUsageBackfilled()
 {
-    const UsageImporter importer(*m_clock, m_importSources);
-    if (!m_usageBackfilled) {
-        // Marked before the estimate runs, so that it is tried once, whatever it yields.
-        m_usageBackfilled = true;
-        saveValue(kUsageBackfilledKey, true);
-        const QList<UsageDayRecord> estimated = importer.estimateFromEventLog();
-        if (!estimated.isEmpty()) {
-            mergeImportedUsage(m_usageHistory, estimated);
-            saveUsageHistory();
-        }
+    m_usageBackfilled = true;
+    saveValue(kUsageBackfilledKey, true);
+}
+
+QString AppState::usageSnapshotStamp() const
+{
+    return m_settings.value(kUsageSnapshotStampKey).toString();
+}
+
+void AppState::mergeImportedUsage(const QList<UsageDayRecord> &records, const QString &snapshotStamp)
+{
+    if (records.isEmpty()) {
+        return;
     }
-    const UsageImporter::SnapshotImport snapshot =
-        importer.importSnapshot(m_settings.value(kUsageSnapshotStampKey).toString());
-    if (!snapshot.records.isEmpty()) {
-        mergeImportedUsage(m_usageHistory, snapshot.records);
-        saveUsageHistory();
-        saveValue(kUsageSnapshotStampKey, snapshot.stamp);
+    m_usageHistory.mergeImported(records);
+    saveUsageHistory();
+    if (!snapshotStamp.isEmpty()) {
+        saveValue(kUsageSnapshotStampKey, snapshotStamp);
     }
 }
 
@@ -442,7 +465,7 @@ void AppState::recordActiveTick(int seconds)
     saveValue(QStringLiteral("currentSessionSeconds"), m_currentSessionSeconds);
     saveValue(QStringLiteral("longestSessionSeconds"), m_longestSessionSeconds);
     flushStore();
-    emit stateChanged();
+    notify({Pref::Key::usage});
 }
 
 void AppState::recordIdleBreak()
@@ -473,7 +496,7 @@ void AppState::completeExercise()
     ++m_exercisesCompletedToday;
     saveValue(QStringLiteral("exercisesCompletedToday"), m_exercisesCompletedToday);
     flushStore();
-    emit stateChanged();
+    notify({Pref::Key::usage});
 }
 
 bool AppState::usageDayIsToday() const
@@ -556,7 +579,8 @@ QList<int> AppState::dailyScreenMinutes(int days) const
 
 #define GW_RESET(name)                                                                                                 \
     m_##name = Defaults::name();                                                                                       \
-    saveValue(QStringLiteral(#name), QVariant::fromValue(m_##name));
+    saveValue(QStringLiteral(#name), QVariant::fromValue(m_##name));                                                   \
+    resetKeys.insert(Pref::Key::name);
 
 void AppState::restoreDefaults()
 {
@@ -596,11 +620,12 @@ void AppState::resetAllSettings()
     GLAREWELL_DAY_COUNTERS(GW_SAVE_KEPT_COUNTER)
 #undef GW_SAVE_KEPT_COUNTER
     saveUsageHistory();
-    emit stateChanged();
+    notify(PrefKeys::all());
 }
 
 void AppState::resetFilterDefaults()
 {
+    PrefKeys resetKeys;
     m_currentModeName = QStringLiteral("Reading");
     saveValue(kModeNameKey, m_currentModeName);
     GW_RESET(filterIntensity)
@@ -608,20 +633,23 @@ void AppState::resetFilterDefaults()
     GW_RESET(breakReminderEnabled)
     GW_RESET(autoPauseEnabled)
     GW_RESET(selectedFilterColor)
-    emit stateChanged();
+    resetKeys.insert(Pref::Key::currentModeName);
+    notify(resetKeys);
 }
 
 void AppState::resetFocusDefaults()
 {
+    PrefKeys resetKeys;
     GW_RESET(focusMode)
     GW_RESET(focusTransparencyPercent)
     GW_RESET(focusColor)
     GW_RESET(focusHeightPixels)
-    emit stateChanged();
+    notify(resetKeys);
 }
 
 void AppState::resetRelaxDefaults()
 {
+    PrefKeys resetKeys;
     GW_RESET(relaxEyesReminderEnabled)
     GW_RESET(relaxIntervalMinutes)
     GW_RESET(relaxDurationSeconds)
@@ -645,7 +673,7 @@ void AppState::resetRelaxDefaults()
     GW_RESET(relaxNotificationMode)
     GW_RESET(relaxRandomWallpaperEnabled)
     GW_RESET(relaxWallpaperFolder)
-    emit stateChanged();
+    notify(resetKeys);
 }
 #undef GW_RESET
 
@@ -667,8 +695,18 @@ QJsonObject AppState::cloudSettingsSnapshot() const
     return snapshot;
 }
 
+PrefKeys AppState::cloudSnapshotKeys()
+{
+    using K = Pref::Key;
+    return {K::protectionEnabled,        K::filterIntensity,      K::breakReminderEnabled, K::autoPauseEnabled,
+            K::relaxEyesReminderEnabled, K::relaxIntervalMinutes, K::relaxDurationSeconds, K::relaxFullScreenEnabled,
+            K::relaxKeepScreenOnEnabled, K::focusEnabled};
+}
+
 void AppState::applyCloudSettingsSnapshot(const QJsonObject &snapshot)
 {
+    // A payload is one change, however many of its values differ.
+    const Batch batch(*this);
     const auto applyBool = [&](const char *key, void (AppState::*setter)(const bool &)) {
         const auto it = snapshot.constFind(QLatin1String(key));
         if (it != snapshot.constEnd()) {
@@ -712,7 +750,7 @@ QString AppState::relaxPasswordDigest(const QString &password)
 
 void AppState::setRelaxPassword(const QString &password)
 {
-    assignPreference<QString>(m_relaxPasswordHash, relaxPasswordDigest(password), QStringLiteral("relaxPasswordHash"));
+    assignPreference<QString>(m_relaxPasswordHash, relaxPasswordDigest(password), Pref::Key::relaxPasswordHash);
 }
 
 bool AppState::verifyRelaxPassword(const QString &candidate) const
@@ -725,5 +763,5 @@ bool AppState::verifyRelaxPassword(const QString &candidate) const
 
 void AppState::clearRelaxPassword()
 {
-    assignPreference<QString>(m_relaxPasswordHash, QString(), QStringLiteral("relaxPasswordHash"));
+    assignPreference<QString>(m_relaxPasswordHash, QString(), Pref::Key::relaxPasswordHash);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "state/ExerciseInfo.h"
+#include "state/PrefKeys.h"
 #include "state/PreferenceLimits.h"
 #include "state/PreferenceTable.h"
 #include "state/UsageHistory.h"
 #include "state/UsageWindowStats.h"
-#include "usageimport/UsageImport.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariantList>
+#include <functional>
 
 class Clock;
 
@@ -54,16 +55,31 @@ struct ColorMode {
     }
 
 // The single source of truth for every user preference and the day's counters, mirrored into QSettings.
-// Every setter clamps or normalises, compares, stores, writes one value and emits stateChanged() once;
-// an unchanged value causes neither a write nor a signal.
+// Every setter clamps or normalises, compares, stores, writes one value and emits changed() with its key, then
+// stateChanged(), once; an unchanged value causes neither a write nor a signal. Setters run inside a Batch make
+// one change: the signals come once, when the batch ends, with every key that changed.
 class AppState : public QObject {
     Q_OBJECT
 
 public:
-    // The clock is used for day keys; by default the wall clock. Earlier usage is imported from the given
-    // sources while loading (by default the snapshot in its usual place and no event log).
-    explicit AppState(QObject *parent = nullptr, Clock *clock = nullptr, const UsageImportSources &importSources = {});
+    // Fills the history with earlier usage while loading: after the history is read, before the day rolls over.
+    using UsageBackfill = std::function<void(AppState &)>;
+
+    // The clock is used for day keys; by default the wall clock. Without a backfill nothing is imported.
+    explicit AppState(QObject *parent = nullptr, Clock *clock = nullptr, const UsageBackfill &backfill = {});
     ~AppState() override;
+
+    // Groups setters into one change (nested batches join the outermost one).
+    class Batch {
+    public:
+        explicit Batch(AppState &state) : m_state(state) { ++m_state.m_batchDepth; }
+        ~Batch() { m_state.endBatch(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        AppState &m_state;
+    };
 
     GLAREWELL_PREFERENCES(GW_PREFERENCE_ACCESSORS)
 
@@ -87,8 +103,9 @@ public:
     void resetFocusDefaults();
     void resetRelaxDefaults();
 
-    // Cloud settings snapshot
+    // Cloud settings snapshot, and the keys it is made of
     QJsonObject cloudSettingsSnapshot() const;
+    static PrefKeys cloudSnapshotKeys();
     void applyCloudSettingsSnapshot(const QJsonObject &snapshot);
 
     // Break password (only a salted digest is stored)
@@ -104,6 +121,11 @@ public:
     QString exerciseDayKey() const { return m_exerciseDayKey; }
     QString usageHistoryJson() const { return QString::fromUtf8(m_usageHistory.toJson()); }
     bool usageBackfilled() const { return m_usageBackfilled; }
+    // The import of earlier usage: the one-time estimate is marked before it runs, so it is tried once whatever
+    // it yields; imported days join the history (days tracked here win), with the stamp of the snapshot read.
+    void markUsageBackfilled();
+    QString usageSnapshotStamp() const;
+    void mergeImportedUsage(const QList<UsageDayRecord> &records, const QString &snapshotStamp = QString());
     GLAREWELL_USAGE_COUNTERS(GW_COUNTER_GETTER)
 
     // Screen-time tracking. Each operation that changes counters reaches the disk before it returns, so a
@@ -143,6 +165,8 @@ public:
     QSettings &settings() { return m_settings; }
 
 signals:
+    // What one change touched; emitted before stateChanged().
+    void changed(const PrefKeys &keys);
     void stateChanged();
 
 private:
@@ -150,7 +174,6 @@ private:
     void loadPreferences();
     void loadModeName();
     void loadScreenTimeKeys();
-    void backfillUsageHistory();
     void rollOverDayIfNeeded();
     void rollOverUsageDay(const QString &todayKey);
     void archiveUsageDay();
@@ -160,11 +183,14 @@ private:
     void restoreDefaults();
     QString modeNameForColor(const QColor &color) const;
 
-    template <typename T> bool assignPreference(T &member, const T &value, const QString &key);
+    template <typename T> bool assignPreference(T &member, const T &value, Pref::Key key);
+    // Tells the subscribers, now or when the batch ends.
+    void notify(const PrefKeys &keys);
+    void endBatch();
 
     QSettings m_settings;
     Clock *m_clock;
-    UsageImportSources m_importSources;
+    UsageBackfill m_backfill;
 
     GLAREWELL_PREFERENCES(GW_PREFERENCE_MEMBER)
     QString m_currentModeName = QStringLiteral("Custom");
@@ -178,4 +204,7 @@ private:
     QByteArray m_unreadableHistory; // the stored history text when it did not parse, until it is kept aside
     bool m_usageBackfilled = false;
     GLAREWELL_DAY_COUNTERS(GW_COUNTER_MEMBER)
+
+    int m_batchDepth = 0;
+    PrefKeys m_pendingKeys;
 };

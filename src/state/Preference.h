@@ -11,12 +11,13 @@ template <typename T> struct Preference {
     T (AppState::*get)() const;
     void (AppState::*set)(const T &);
     std::optional<IntRange> range;
+    Pref::Key id; // the key its changes carry
 };
 
 // Every preference with a public setter, by its key: Pref::pomodoroWorkMinutes and so on.
 namespace Pref {
 #define GW_PREFERENCE_VALUE_Plain(Type, name, Setter, limit)                                                           \
-    inline const Preference<Type> name{#name, &AppState::name, &AppState::set##Setter, rangeOf(limit)};
+    inline const Preference<Type> name{#name, &AppState::name, &AppState::set##Setter, rangeOf(limit), Key::name};
 #define GW_PREFERENCE_VALUE_Custom(Type, name, Setter, limit) GW_PREFERENCE_VALUE_Plain(Type, name, Setter, limit)
 #define GW_PREFERENCE_VALUE_None(Type, name, Setter, limit)
 #define GW_PREFERENCE_VALUE(Type, name, Setter, def, limit, kind) GW_PREFERENCE_VALUE_##kind(Type, name, Setter, limit)

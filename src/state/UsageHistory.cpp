@@ -1,5 +1,7 @@
 #include "state/UsageHistory.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -119,4 +121,21 @@ void UsageHistory::trim()
     if (m_records.size() > kMaxRecords) {
         m_records.remove(0, m_records.size() - kMaxRecords);
     }
+}
+
+void UsageHistory::mergeImported(const QList<UsageDayRecord> &imported)
+{
+    for (const UsageDayRecord &record : imported) {
+        const auto same = std::find_if(m_records.begin(), m_records.end(),
+                                       [&](const UsageDayRecord &existing) { return existing.date == record.date; });
+        if (same == m_records.end()) {
+            m_records.append(record);
+        } else if (same->imported) {
+            *same = record;
+        }
+        // A day the program tracked itself stays as it is.
+    }
+    std::stable_sort(m_records.begin(), m_records.end(),
+                     [](const UsageDayRecord &a, const UsageDayRecord &b) { return a.date < b.date; });
+    trim();
 }

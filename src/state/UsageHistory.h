@@ -27,6 +27,9 @@ public:
     void archive(const UsageDayRecord &record);
     // Removes the oldest records until at most kMaxRecords remain.
     void trim();
+    // Merges imported day records: an imported day replaces an earlier import of the same date, a day the program
+    // tracked itself is never replaced, new dates are added. Then sorts by date and trims.
+    void mergeImported(const QList<UsageDayRecord> &imported);
 
     bool operator==(const UsageHistory &other) const { return m_records == other.m_records; }
 

@@ -92,21 +92,15 @@ UsageImporter::SnapshotImport UsageImporter::importSnapshot(const QString &store
     return {scan.records, stamp};
 }
 
-void mergeImportedUsage(UsageHistory &history, const QList<UsageDayRecord> &imported)
+AppState::UsageBackfill UsageImporter::backfill(const UsageImportSources &sources)
 {
-    QList<UsageDayRecord> records = history.records();
-    for (const UsageDayRecord &record : imported) {
-        const auto same = std::find_if(records.begin(), records.end(),
-                                       [&](const UsageDayRecord &existing) { return existing.date == record.date; });
-        if (same == records.end()) {
-            records.append(record);
-        } else if (same->imported) {
-            *same = record;
+    return [sources](AppState &state) {
+        const UsageImporter importer(state.clock(), sources);
+        if (!state.usageBackfilled()) {
+            state.markUsageBackfilled();
+            state.mergeImportedUsage(importer.estimateFromEventLog());
         }
-        // A day the program tracked itself stays as it is.
-    }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const UsageDayRecord &a, const UsageDayRecord &b) { return a.date < b.date; });
-    history.setRecords(records);
-    history.trim();
+        const SnapshotImport snapshot = importer.importSnapshot(state.usageSnapshotStamp());
+        state.mergeImportedUsage(snapshot.records, snapshot.stamp);
+    };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/AppState.h"
 #include "state/UsageDayRecord.h"
 #include "state/UsageHistory.h"
 
@@ -26,6 +27,10 @@ class UsageImporter {
 public:
     UsageImporter(const Clock &clock, const UsageImportSources &sources);
 
+    // What a start imports into the settings' history: once per store the event-log estimate, then the
+    // snapshot whenever a new copy is there.
+    static AppState::UsageBackfill backfill(const UsageImportSources &sources);
+
     // "Glarewell/usage-snapshot/SRUDB.dat" in the folder named by the environment variable ProgramData, or in
     // the user's data folder ($XDG_DATA_HOME, usually ~/.local/share) when that is unset or empty. Empty when
     // neither is known.
@@ -49,8 +54,3 @@ private:
     const Clock &m_clock;
     UsageImportSources m_sources;
 };
-
-// Merges imported day records into the history: an imported day replaces an earlier import of the same date,
-// a day the program tracked itself is never replaced, new dates are added. Then sorts by date and trims to
-// the history's limit.
-void mergeImportedUsage(UsageHistory &history, const QList<UsageDayRecord> &imported);

@@ -9,6 +9,8 @@
 //     Exits when standard input closes.
 // x11_client switch <window id> <window id> <period in ms> <seconds>
 //     Makes the two windows active in turn, one switch per period, then prints "done".
+// x11_client fullscreen <window id>
+//     Asks the window manager to make another program's window active and full screen, then exits.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -65,6 +67,7 @@ void setFullScreen(Display *display, Window window, bool on)
 int runWindow(Display *display, int argc, char **argv)
 {
     bool fullScreen = false;
+    bool setPid = true;
     std::string windowClass = "GlarewellProbe";
     std::string type = "normal";
     unsigned width = 400, height = 300;
@@ -73,6 +76,8 @@ int runWindow(Display *display, int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--fullscreen") {
             fullScreen = true;
+        } else if (arg == "--no-pid") {
+            setPid = false; // as Xt, Motif and Tk programs: the window names no process
         } else if (arg == "--class" && i + 1 < argc) {
             windowClass = argv[++i];
         } else if (arg == "--type" && i + 1 < argc) {
@@ -104,9 +109,11 @@ int runWindow(Display *display, int argc, char **argv)
     XSetWMProperties(display, window, &name, &name, nullptr, 0, &sizeHints, nullptr, &classHint);
     XFree(name.value);
 
-    const long pid = getpid();
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(&pid), 1);
+    if (setPid) {
+        const long pid = getpid();
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&pid), 1);
+    }
     const std::string typeAtom = "_NET_WM_WINDOW_TYPE_" + std::string(type == "desktop" ? "DESKTOP"
                                                                       : type == "dock"  ? "DOCK"
                                                                                         : "NORMAL");
@@ -223,10 +230,23 @@ int runSwitch(Display *display, int argc, char **argv)
 
 } // namespace
 
+int runFullScreen(Display *display, int argc, char **argv)
+{
+    if (argc < 3) {
+        return 2;
+    }
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    activate(display, window);
+    sendRootMessage(display, window, "_NET_WM_STATE", 1,
+                    static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)), 0);
+    XSync(display, False);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fputs("usage: x11_client window|grab|switch ...\n", stderr);
+        std::fputs("usage: x11_client window|grab|switch|fullscreen ...\n", stderr);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -235,10 +255,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string mode = argv[1];
-    const int result = mode == "window"   ? runWindow(display, argc, argv)
-                       : mode == "grab"   ? runGrab(display, argc, argv)
-                       : mode == "switch" ? runSwitch(display, argc, argv)
-                                          : 2;
+    const int result = mode == "window"       ? runWindow(display, argc, argv)
+                       : mode == "grab"       ? runGrab(display, argc, argv)
+                       : mode == "switch"     ? runSwitch(display, argc, argv)
+                       : mode == "fullscreen" ? runFullScreen(display, argc, argv)
+                                              : 2;
     XCloseDisplay(display);
     return result;
 }

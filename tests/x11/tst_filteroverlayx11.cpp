@@ -1,5 +1,4 @@
 #include "TempStore.h"
-#include "app/runtime/AutoPause.h"
 #include "overlays/FilterLevels.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
@@ -7,6 +6,7 @@
 #include "platform/linux/LinuxWindowStacking.h"
 #include "platform/linux/X11Connection.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 
 #include <QApplication>
 #include <QCursor>

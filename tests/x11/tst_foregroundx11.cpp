@@ -1,6 +1,7 @@
 #include "OtherProgram.h"
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AppRuntime.h"
 #include "app/runtime/AutoFilterControl.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
@@ -31,7 +32,7 @@ quint32 activeId(const ForegroundWindowSource &source)
 
 bool overlaysVisible(const MainWindow &window)
 {
-    const QList<FilterOverlayWindow *> overlays = window.filterOverlays()->overlays();
+    const QList<FilterOverlayWindow *> overlays = window.runtime().filterOverlays()->overlays();
     return !overlays.isEmpty() &&
            std::all_of(overlays.begin(), overlays.end(), [](FilterOverlayWindow *o) { return o->isVisible(); });
 }
@@ -92,6 +93,52 @@ private slots:
         QTRY_VERIFY(source.foregroundWindow()->frame.contains(QPoint(550, 400)));
     }
 
+    // A window whose client names no process (Xt, Motif, Tk programs): the server tells which client made it.
+    void windowWithoutProcessId()
+    {
+        LinuxForegroundWindow source;
+        OtherProgram other(QStringLiteral(X11_CLIENT_PATH));
+        QVERIFY(other.showWindow({QStringLiteral("--no-pid")}));
+        other.send("activate");
+        QTRY_COMPARE(activeId(source), other.windowId());
+        const ForegroundWindow window = *source.foregroundWindow();
+        QCOMPARE(window.processId, other.processId());
+        QCOMPARE(window.processName, QStringLiteral("x11_client"));
+        QVERIFY(!window.ownProcess);
+    }
+
+    // The same for a real program of that kind, full screen: its rule and the full-screen pause both hold.
+    void xmessageFullScreenPausesTheFilter()
+    {
+        TempStore store;
+        {
+            AppState seed;
+            seed.setProtectionEnabled(true);
+            seed.setFullScreenAutoPauseEnabled(true);
+            seed.setSmoothTransitionEnabled(false);
+        }
+        auto platform = createPlatformServices();
+        MainWindow window(*platform);
+        QTRY_VERIFY(overlaysVisible(window));
+        QProcess xmessage;
+        xmessage.start(QStringLiteral("xmessage"), {QStringLiteral("full screen, no process id")});
+        QVERIFY(xmessage.waitForStarted());
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--class"), QStringLiteral("Xmessage")});
+        QVERIFY(search.waitForFinished(10000));
+        const QString id = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).first();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(QProcess::execute(QStringLiteral(X11_CLIENT_PATH), {QStringLiteral("fullscreen"), id}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(window.runtime().autoPause().activeRuleKey(), QStringLiteral("__fullscreen__"),
+                                  10000);
+        QVERIFY(window.runtime().autoPause().isPaused());
+        QVERIFY(!overlaysVisible(window));
+        xmessage.kill();
+        xmessage.waitForFinished();
+        QTRY_VERIFY(!window.runtime().autoPause().isPaused());
+    }
+
     // Going full screen and back while staying in front is followed as well.
     void fullScreenOfTheActiveWindow()
     {
@@ -148,18 +195,18 @@ private slots:
         }
         auto platform = createPlatformServices();
         MainWindow window(*platform);
-        QVERIFY(window.foregroundTimer()->isActive());
-        window.foregroundTimer()->setInterval(3600 * 1000);
+        QVERIFY(window.runtime().foregroundTimer()->isActive());
+        window.runtime().foregroundTimer()->setInterval(3600 * 1000);
         QTRY_VERIFY(overlaysVisible(window));
 
         auto player = std::make_unique<OtherProgram>(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(player->showWindow({QStringLiteral("--fullscreen")}));
         player->send("activate");
-        QTRY_VERIFY(window.isAutoPaused());
+        QTRY_VERIFY(window.runtime().autoPause().isPaused());
         QVERIFY(!overlaysVisible(window));
 
         player->kill();
-        QTRY_VERIFY(!window.isAutoPaused());
+        QTRY_VERIFY(!window.runtime().autoPause().isPaused());
         QVERIFY(overlaysVisible(window));
     }
 
@@ -192,14 +239,14 @@ private slots:
         auto other = std::make_unique<OtherProgram>(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(other->showWindow());
         other->send("activate");
-        QTRY_COMPARE(window.autoPause().activeRuleKey(), QStringLiteral("x11_client"));
-        QCOMPARE(window.isAutoPaused(), paused);
+        QTRY_COMPARE(window.runtime().autoPause().activeRuleKey(), QStringLiteral("x11_client"));
+        QCOMPARE(window.runtime().autoPause().isPaused(), paused);
         QCOMPARE(window.state().currentModeName(), modeName);
         QCOMPARE(overlaysVisible(window), !paused);
 
         other->kill();
-        QTRY_VERIFY(window.autoPause().activeRuleKey().isEmpty());
-        QVERIFY(!window.isAutoPaused());
+        QTRY_VERIFY(window.runtime().autoPause().activeRuleKey().isEmpty());
+        QVERIFY(!window.runtime().autoPause().isPaused());
         QVERIFY(overlaysVisible(window));
         QCOMPARE(window.state().currentModeName(), modeName);
     }

@@ -1,11 +1,11 @@
 #include "TempStore.h"
-#include "app/runtime/AutoPause.h"
 #include "overlays/FilterLevels.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/linux/LinuxGammaRamps.h"
 #include "platform/linux/LinuxWindowStacking.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 
 #include <QApplication>
 #include <QDir>

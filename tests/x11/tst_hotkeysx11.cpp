@@ -1,13 +1,16 @@
 #include "OtherProgram.h"
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AppRuntime.h"
 #include "app/runtime/HotkeyActions.h"
 #include "platform/PlatformServices.h"
 #include "platform/linux/LinuxForegroundWindow.h"
 #include "state/AppState.h"
+#include "ui/widgets/HotkeyEdit.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 namespace {
@@ -119,7 +122,7 @@ private slots:
         }
         auto platform = createPlatformServices();
         MainWindow window(*platform);
-        QVERIFY(window.hotkeyActions()->registered().values().contains(action));
+        QVERIFY(window.runtime().hotkeyActions()->registered().values().contains(action));
 
         OtherProgram other(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(other.showWindow());
@@ -147,7 +150,7 @@ private slots:
         auto platform = createPlatformServices();
         MainWindow window(*platform);
         const QHash<int, QString> expected{{3, QStringLiteral("increaseColorTemp")}};
-        QCOMPARE(window.hotkeyActions()->registered(), expected);
+        QCOMPARE(window.runtime().hotkeyActions()->registered(), expected);
 
         pressKeys(QStringLiteral("ctrl+alt+k"));
         QTRY_COMPARE(window.state().filterIntensity(), 57);
@@ -155,16 +158,19 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(window.state().filterIntensity(), 57);
 
+        // The refused one is tried again when asked (its owner has let go), not at every registration.
         grabber.reset();
-        window.registerHotkeys();
-        QCOMPARE(window.hotkeyActions()->registered().value(4), QStringLiteral("decreaseColorTemp"));
+        window.runtime().hotkeyActions()->registerHotkeys();
+        QVERIFY(!window.runtime().hotkeyActions()->registered().contains(4));
+        window.runtime().hotkeyActions()->retryRefused();
+        QCOMPARE(window.runtime().hotkeyActions()->registered().value(4), QStringLiteral("decreaseColorTemp"));
         pressKeys(QStringLiteral("ctrl+alt+j"));
         QTRY_COMPARE(window.state().filterIntensity(), 52);
     }
 
-    // Closing the window releases the shortcuts, so another client can take them; the next refresh takes
-    // them back.
-    void closingReleasesShortcuts()
+    // Closing the window to the tray keeps the shortcuts: a press right after the close works, and another client
+    // cannot take the combination. Quitting lets go of them.
+    void shortcutsWorkRightAfterClosingToTheTray()
     {
         {
             AppState seed;
@@ -172,14 +178,39 @@ private slots:
         }
         auto platform = createPlatformServices();
         MainWindow window(*platform);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.close();
+        QVERIFY(!window.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable());
+        QTest::qWait(200);
+        pressKeys(QStringLiteral("ctrl+alt+l"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.state().focusEnabled(), 1000);
         {
             OtherProgram taker(QStringLiteral(X11_CLIENT_PATH));
             QCOMPARE(taker.grab(QStringLiteral("l"), QStringLiteral("control+mod1")), QStringLiteral("refused"));
         }
-        window.show();
-        window.close();
+        window.runtime().shutdown();
         OtherProgram taker(QStringLiteral(X11_CLIENT_PATH));
         QCOMPARE(taker.grab(QStringLiteral("l"), QStringLiteral("control+mod1")), QStringLiteral("grabbed"));
+    }
+
+    // Shift with a digit is recorded as the digit with Shift ("Ctrl+Shift+1"), typed into the real field.
+    void shiftedDigitIsRecorded()
+    {
+        auto platform = createPlatformServices();
+        MainWindow window(*platform);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        HotkeyEdit field;
+        QString recorded;
+        field.setChangeCallback([&recorded](const QString &text) { recorded = text; });
+        field.show();
+        field.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        field.setFocus();
+        QTRY_VERIFY(field.hasFocus());
+        pressKeys(QStringLiteral("ctrl+shift+1"));
+        QTRY_COMPARE(recorded, QStringLiteral("Ctrl+Shift+1"));
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
 #include "platform/fake/FakePlatform.h"
+#include "state/AppState.h"
 #include "state/Clock.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ private slots:
         start->trigger();
         QVERIFY(!m_window->state().startWithWindows());
         QVERIFY(!m_platform->autostart->enabled);
-        m_window->setStartWithWindows(true);
+        m_window->state().setStartWithWindows(true);
         QVERIFY(start->isChecked());
     }
 

@@ -1,7 +1,7 @@
 #include "app/runtime/AutoFilterControl.h"
 
-#include "app/runtime/AutoPause.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 #include "state/Clock.h"
 
 #include <QVariantMap>
@@ -9,6 +9,7 @@
 namespace {
 
 const QString kPauseMode = QStringLiteral("pause");
+const QString kExeSuffix = QStringLiteral(".exe");
 
 } // namespace
 
@@ -50,11 +51,26 @@ QString AutoFilterControl::matchingRuleMode(const QVariantList &rules, const QSt
     for (const QVariant &entry : rules) {
         const QVariantMap rule = entry.toMap();
         const QString process = rule.value(QStringLiteral("process")).toString().toLower();
-        if (!process.isEmpty() && executable.contains(process)) {
+        if (process.isEmpty()) {
+            continue;
+        }
+        // Only where the executable's own name has no ".exe", so that on Windows a rule keeps its exact meaning.
+        const bool windowsName = process.endsWith(kExeSuffix) && process.size() > kExeSuffix.size();
+        const bool matches =
+            executable.contains(process) || (windowsName && !executable.endsWith(kExeSuffix) &&
+                                             executable.contains(process.left(process.size() - kExeSuffix.size())));
+        if (matches) {
             return rule.value(QStringLiteral("mode")).toString();
         }
     }
     return {};
+}
+
+bool AutoFilterControl::foregroundChecksNeeded(const AppState &state)
+{
+    const bool protectionRules = state.protectionEnabled() && (state.autoPauseEnabled() || state.appRulesEnabled() ||
+                                                               state.fullScreenAutoPauseEnabled());
+    return protectionRules || state.magicWindowEnabled() || state.miniFloatingWindowEnabled();
 }
 
 void AutoFilterControl::updateDayNightState()
@@ -67,6 +83,8 @@ void AutoFilterControl::updateDayNightState()
     if (night == m_state.isNightPeriod()) {
         return;
     }
+    // The period and its pair of values are one change.
+    const AppState::Batch batch(m_state);
     m_state.setIsNightPeriod(night);
     if (night) {
         m_state.setFilterIntensity(m_state.nightFilterIntensity());
@@ -75,7 +93,6 @@ void AutoFilterControl::updateDayNightState()
         m_state.setFilterIntensity(m_state.dayFilterIntensity());
         m_state.setDimmingStrength(m_state.dayDimmingStrength());
     }
-    emit runtimeStateNeeded();
 }
 
 bool AutoFilterControl::foregroundWindowLooksFullScreen() const
@@ -131,8 +148,10 @@ void AutoFilterControl::checkAppRules()
         }
         return;
     }
-    // A rule applies once per arrival of its program.
-    if (key == executable) {
+    // A rule applies once per arrival of its program, and again after the rules were edited.
+    const bool reapply = m_reapplyRule;
+    m_reapplyRule = false;
+    if (key == executable && !reapply) {
         return;
     }
     if (mode == kPauseMode) {
@@ -148,7 +167,6 @@ void AutoFilterControl::checkAppRules()
         if (colorMode.name.compare(mode, Qt::CaseInsensitive) == 0) {
             publish(executable);
             m_state.setSelectedFilterColor(colorMode.color);
-            emit runtimeStateNeeded();
             return;
         }
     }

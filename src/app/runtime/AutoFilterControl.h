@@ -36,8 +36,12 @@ public:
     // Whether a foreground window of another program covers its whole monitor.
     static bool looksFullScreen(const std::optional<ForegroundWindow> &window);
     // The mode of the first rule whose program text occurs in the executable name (ignoring case); empty
-    // when no rule matches.
+    // when no rule matches. A rule that names a Windows program ("vlc.exe") also matches the same program's
+    // name where executables carry no ".exe" ("vlc").
     static QString matchingRuleMode(const QVariantList &rules, const QString &executable);
+    // Whether the foreground checks have anything to do: protection on with a rule or pause switched on, or a
+    // helper that follows the window in front. While they have not, they do not run and set no pause.
+    static bool foregroundChecksNeeded(const AppState &state);
 
     // The schedule: copies the day or night values into the filter when the clock crosses a boundary.
     void updateDayNightState();
@@ -48,14 +52,12 @@ public:
     void updateForegroundPauseState();
     // The foreground checks stopped: a pause they set ends with them. Returns whether one was lifted.
     bool releasePause();
+    // The rules were edited: the next check applies the rule for the program in front afresh, so that a pause
+    // or colour whose rule is gone or changed does not outlive it.
+    void forgetAppliedRule() { m_reapplyRule = true; }
 
     bool rulePaused() const { return m_rulePaused; }
     bool fullScreenPaused() const { return m_fullScreenPaused; }
-
-signals:
-    // Settings were changed on the user's behalf (the main window applies them through the settings' own change
-    // signal, which each setter emits).
-    void runtimeStateNeeded();
 
 private:
     // Writes the combined pause and the rule key into the shared pause, which tells its readers.
@@ -67,4 +69,5 @@ private:
     Clock &m_clock;
     bool m_rulePaused = false;
     bool m_fullScreenPaused = false;
+    bool m_reapplyRule = false;
 };

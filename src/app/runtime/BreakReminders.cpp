@@ -1,9 +1,9 @@
 #include "app/runtime/BreakReminders.h"
 
-#include "app/runtime/AutoPause.h"
 #include "app/runtime/RelaxInterval.h"
 #include "platform/PlatformServices.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 #include "state/Clock.h"
 #include "ui/breaks/ReminderDialog.h"
 

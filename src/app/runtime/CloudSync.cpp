@@ -2,6 +2,7 @@
 
 #include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
+#include "state/AppAction.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
 
@@ -33,7 +34,12 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
             m_client.fetchPendingCommands();
         }
     });
-    connect(&m_state, &AppState::stateChanged, this, &CloudSync::scheduleSettingsPush);
+    // Only the keys of the settings copy can change it.
+    connect(&m_state, &AppState::changed, this, [this](const PrefKeys &keys) {
+        if (keys.intersects(AppState::cloudSnapshotKeys())) {
+            scheduleSettingsPush();
+        }
+    });
 
     using C = SupabaseClient;
     connect(&m_client, &C::signedIn, this, &CloudSync::onSignedIn);
@@ -213,9 +219,10 @@ void CloudSync::applyPendingCommand(const QVariantMap &command)
     bool success = true;
     QString error;
     if (name == QLatin1String("set_protection")) {
-        m_state.setProtectionEnabled(payload.value(QStringLiteral("enabled")).toBool());
+        const bool enabled = payload.value(QStringLiteral("enabled")).toBool();
+        AppAction{AppAction::Kind::SetProtection, enabled ? 1 : 0}.applyTo(m_state);
     } else if (name == QLatin1String("set_intensity")) {
-        m_state.setFilterIntensity(payload.value(QStringLiteral("value")).toInt());
+        AppAction{AppAction::Kind::SetIntensity, payload.value(QStringLiteral("value")).toInt()}.applyTo(m_state);
     } else if (name == QLatin1String("start_relax")) {
         // The relax reminder may hold a modal break for minutes: it opens from the event loop, after the
         // command is reported, so the poll meanwhile neither repeats it nor waits for it.

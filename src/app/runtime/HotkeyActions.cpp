@@ -2,9 +2,8 @@
 
 #include "platform/GlobalHotkeys.h"
 #include "platform/KeySequenceText.h"
+#include "state/AppAction.h"
 #include "state/AppState.h"
-
-#include <QColor>
 
 const QList<HotkeyActions::Action> &HotkeyActions::actions()
 {
@@ -45,41 +44,84 @@ HotkeyActions::HotkeyActions(AppState &state, GlobalHotkeys &hotkeys, QObject *p
 
 void HotkeyActions::registerHotkeys()
 {
-    QHash<int, QString> wanted;
-    if (!m_suspended) {
-        for (const Action &entry : actions()) {
-            const QString combination = (m_state.*entry.combination.get)();
-            Qt::Key key = Qt::Key_unknown;
-            Qt::KeyboardModifiers modifiers;
-            KeySequenceText::parse(combination, key, modifiers);
-            if (key != Qt::Key_unknown) {
-                wanted.insert(entry.id, combination);
-            }
+    bool changedAny = false;
+    for (const Action &entry : actions()) {
+        const QString combination = m_suspended ? QString() : (m_state.*entry.combination.get)();
+        const auto attempted = m_attempted.constFind(entry.id);
+        if (attempted != m_attempted.constEnd() ? attempted.value() == combination : combination.isEmpty()) {
+            continue;
         }
+        take(entry, combination);
+        changedAny = true;
     }
-    // All accepted already: nothing to do. A refused combination is tried again every time, since its owner
-    // may have let go of it.
-    if (wanted == m_combinations) {
+    if (changedAny) {
+        emit registrationsChanged();
+    }
+}
+
+void HotkeyActions::take(const Action &entry, const QString &combination)
+{
+    if (m_registered.remove(entry.id) > 0) {
+        m_hotkeys.unregisterHotkey(entry.id);
+    }
+    m_attempted.remove(entry.id);
+    if (combination.isEmpty()) {
         return;
     }
-    unregisterHotkeys();
+    m_attempted.insert(entry.id, combination);
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    KeySequenceText::parse(combination, key, modifiers);
+    if (key != Qt::Key_unknown && m_hotkeys.registerHotkey(entry.id, combination)) {
+        m_registered.insert(entry.id, entry.name);
+    }
+}
+
+void HotkeyActions::retryRefused()
+{
+    bool changedAny = false;
     for (const Action &entry : actions()) {
-        const auto found = wanted.constFind(entry.id);
-        if (found != wanted.constEnd() && m_hotkeys.registerHotkey(entry.id, found.value())) {
-            m_registered.insert(entry.id, entry.name);
-            m_combinations.insert(entry.id, found.value());
+        const auto attempted = m_attempted.constFind(entry.id);
+        if (attempted != m_attempted.constEnd() && !m_registered.contains(entry.id)) {
+            take(entry, attempted.value());
+            changedAny = true;
         }
     }
+    if (changedAny) {
+        emit registrationsChanged();
+    }
+}
+
+QStringList HotkeyActions::refusedLabels() const
+{
+    QStringList labels;
+    for (const Action &entry : actions()) {
+        const auto attempted = m_attempted.constFind(entry.id);
+        if (attempted == m_attempted.constEnd() || m_registered.contains(entry.id)) {
+            continue;
+        }
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers;
+        KeySequenceText::parse(attempted.value(), key, modifiers);
+        if (key != Qt::Key_unknown) {
+            labels.append(entry.label);
+        }
+    }
+    return labels;
 }
 
 void HotkeyActions::unregisterHotkeys()
 {
+    const bool hadAny = !m_attempted.isEmpty();
     for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it) {
         m_hotkeys.unregisterHotkey(it.key());
     }
     m_registered.clear();
-    m_combinations.clear();
+    m_attempted.clear();
     m_hotkeys.unregisterAll();
+    if (hadAny) {
+        emit registrationsChanged();
+    }
 }
 
 void HotkeyActions::setSuspended(bool suspended)
@@ -99,44 +141,8 @@ void HotkeyActions::onActivated(int id)
     }
 }
 
-void HotkeyActions::toggleFocusMode(const QString &mode)
-{
-    if (m_state.focusEnabled() && m_state.focusMode() == mode) {
-        m_state.setFocusEnabled(false);
-        return;
-    }
-    m_state.setFocusMode(mode);
-    m_state.setFocusEnabled(true);
-}
-
 bool HotkeyActions::trigger(const QString &name)
 {
-    if (name == QLatin1String("increaseBrightness")) {
-        m_state.setDimmingStrength(m_state.dimmingStrength() - kBrightnessStep);
-    } else if (name == QLatin1String("decreaseBrightness")) {
-        m_state.setDimmingStrength(m_state.dimmingStrength() + kBrightnessStep);
-    } else if (name == QLatin1String("increaseColorTemp")) {
-        m_state.setFilterIntensity(m_state.filterIntensity() + kColorTempStep);
-    } else if (name == QLatin1String("decreaseColorTemp")) {
-        m_state.setFilterIntensity(m_state.filterIntensity() - kColorTempStep);
-    } else if (name == QLatin1String("toggleProtection")) {
-        m_state.setProtectionEnabled(!m_state.protectionEnabled());
-    } else if (name == QLatin1String("toggleFocus")) {
-        m_state.setFocusEnabled(!m_state.focusEnabled());
-    } else if (name == QLatin1String("focusRead")) {
-        toggleFocusMode(QStringLiteral("read"));
-    } else if (name == QLatin1String("focusBlur")) {
-        toggleFocusMode(QStringLiteral("blur"));
-    } else if (name == QLatin1String("magicDarkMode")) {
-        m_state.setDimmingStrength(80);
-        m_state.setFilterIntensity(20);
-    } else if (name == QLatin1String("magicGrayMode")) {
-        m_state.setSelectedFilterColor(QColor(128, 128, 128));
-        m_state.setFilterIntensity(40);
-        m_state.setDimmingStrength(30);
-    } else {
-        return false;
-    }
-    emit runtimeStateNeeded();
-    return true;
+    const std::optional<AppAction> action = AppAction::fromName(name);
+    return action && action->applyTo(m_state);
 }

@@ -10,9 +10,9 @@
 class AppState;
 class GlobalHotkeys;
 
-// The ten actions that system-wide shortcuts drive, their registration with the platform and what each does.
-// Only combinations the system accepted are kept in the registered table; a refused one leaves its action
-// without a shortcut and the others unaffected.
+// The ten actions that system-wide shortcuts drive and their registration with the platform. Only combinations
+// the system accepted are kept in the registered table; a refused one leaves its action without a shortcut and
+// the others unaffected. Registrations live until the program quits, whether or not its window is shown.
 class HotkeyActions : public QObject {
     Q_OBJECT
 
@@ -27,37 +27,41 @@ public:
     static const QList<Action> &actions();
     static const Action *action(const QString &name);
 
-    static constexpr int kBrightnessStep = 5;
-    static constexpr int kColorTempStep = 5;
-
     HotkeyActions(AppState &state, GlobalHotkeys &hotkeys, QObject *parent = nullptr);
 
-    // Drops every registration, then registers each action that has a combination the key of which is known.
-    // When the same combinations are all registered already, nothing needs doing and nothing is touched.
+    // Brings the registrations in line with the settings, action by action: only an action whose combination
+    // changed is released and registered again. A combination the system refused is not tried again until its
+    // text changes or retryRefused() asks for it, and the others are never dropped and taken again meanwhile.
     void registerHotkeys();
+    // Releases every registration (the program quits).
     void unregisterHotkeys();
+    // Tries the refused combinations once more (their owner may have let go of them).
+    void retryRefused();
     // Id to action name of the registrations the system accepted.
     const QHash<int, QString> &registered() const { return m_registered; }
+    // Labels of the actions whose combination the system refused, in registration order.
+    QStringList refusedLabels() const;
 
     // While a shortcut field listens for keys, nothing is registered, so the field can record a combination
     // that is bound already; registering resumes when it stops listening.
     void setSuspended(bool suspended);
     bool isSuspended() const { return m_suspended; }
 
-    // Carries out an action; false for an unknown name.
+    // Carries out an action as one change of the settings; false for an unknown name.
     bool trigger(const QString &name);
 
 signals:
-    // An action changed settings (the main window applies them through the settings' own change signal).
-    void runtimeStateNeeded();
+    // The set of accepted or refused registrations changed.
+    void registrationsChanged();
 
 private:
     void onActivated(int id);
-    void toggleFocusMode(const QString &mode);
+    // Releases the action's registration, then registers the combination when it names a key.
+    void take(const Action &entry, const QString &combination);
 
     AppState &m_state;
     GlobalHotkeys &m_hotkeys;
     QHash<int, QString> m_registered;
-    QHash<int, QString> m_combinations; // id to combination of every registration that was accepted
+    QHash<int, QString> m_attempted; // id to the combination last tried, accepted or not
     bool m_suspended = false;
 };

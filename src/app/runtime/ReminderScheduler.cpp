@@ -1,10 +1,10 @@
 #include "app/runtime/ReminderScheduler.h"
 
-#include "app/runtime/AutoPause.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/RelaxInterval.h"
 #include "platform/UnavailableServices.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 
 #include <QTimer>
 

@@ -38,13 +38,20 @@ class FakeHotkeys final : public GlobalHotkeys {
     Q_OBJECT
 public:
     bool registerHotkey(int id, const QString &combination) override;
-    void unregisterHotkey(int id) override { registered.remove(id); }
+    void unregisterHotkey(int id) override
+    {
+        registered.remove(id);
+        unregistered.append(id);
+    }
     void unregisterAll() override;
+    Qt::Key unshiftedKey(quint32 nativeScanCode) override { return unshifted.value(nativeScanCode, Qt::Key_unknown); }
     // Simulates the user pressing a registered combination.
     bool press(const QString &combination);
 
     QHash<int, QString> registered;
-    QStringList refused; // combinations "taken by another program"
+    QStringList refused;               // combinations "taken by another program"
+    QList<int> unregistered;           // ids released one by one, in order
+    QHash<quint32, Qt::Key> unshifted; // scan code to the key it gives without Shift
     int registerCalls = 0;
     int unregisterAllCalls = 0;
 };

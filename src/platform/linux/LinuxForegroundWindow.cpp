@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <xcb/res.h>
 
 namespace {
 
@@ -207,6 +208,11 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
     const QList<quint32> pids = pid.values();
     if (isThisMachine(QString::fromLocal8Bit(machine.bytes())) && !pids.isEmpty() && pids.first() != 0) {
         result.processId = pids.first();
+    } else if (pids.isEmpty()) {
+        // Many older toolkits (Xt, Motif, Tk) set no process id: the server knows which client made the window.
+        result.processId = clientProcessId(window);
+    }
+    if (result.processId != 0) {
         result.ownProcess = result.ownProcess || result.processId == QCoreApplication::applicationPid();
         result.processName = executableName(result.processId);
     }
@@ -326,6 +332,36 @@ QRect LinuxForegroundWindow::nearestScreen(const QRect &window, const QList<QRec
         }
     }
     return best;
+}
+
+qint64 LinuxForegroundWindow::clientProcessId(quint32 window)
+{
+    xcb_connection_t *c = X11Connection::connection();
+    if (!c || !window) {
+        return 0;
+    }
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_res_id);
+    if (!extension || !extension->present) {
+        return 0;
+    }
+    xcb_res_client_id_spec_t spec;
+    spec.client = window;
+    spec.mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID;
+    xcb_res_query_client_ids_reply_t *reply =
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr);
+    if (!reply) {
+        return 0;
+    }
+    qint64 processId = 0;
+    for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(reply); it.rem;
+         xcb_res_client_id_value_next(&it)) {
+        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4) {
+            processId = *xcb_res_client_id_value_value(it.data);
+            break;
+        }
+    }
+    std::free(reply);
+    return processId;
 }
 
 QString LinuxForegroundWindow::executableName(qint64 pid)

@@ -30,6 +30,9 @@ public:
     static QRect nearestScreen(const QRect &window, const QList<QRect> &screens);
     // The executable file name of a local process, empty when it cannot be read.
     static QString executableName(qint64 pid);
+    // The process of the local client that created a window, asked of the X server (X Resource extension);
+    // 0 when the server cannot tell (no extension, a remote client, a window that is gone).
+    static qint64 clientProcessId(quint32 window);
     // How many times the server was asked (for tests and benchmarks).
     int serverQueries() const { return m_serverQueries; }
 

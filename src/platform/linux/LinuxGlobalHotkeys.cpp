@@ -311,3 +311,23 @@ bool LinuxGlobalHotkeys::nativeEventFilter(const QByteArray &eventType, void *me
     }
     return false;
 }
+
+Qt::Key LinuxGlobalHotkeys::unshiftedKey(quint32 nativeScanCode)
+{
+    // On X11 the scan code Qt reports is the keycode; its first keysym is what the key types without a modifier.
+    if (!loadKeyboard() || nativeScanCode < m_keyboard.minKeycode || !m_keyboard.keysymsPerKeycode) {
+        return Qt::Key_unknown;
+    }
+    const qsizetype index = qsizetype(nativeScanCode - m_keyboard.minKeycode) * m_keyboard.keysymsPerKeycode;
+    if (index >= m_keyboard.keysyms.size()) {
+        return Qt::Key_unknown;
+    }
+    const quint32 keysym = m_keyboard.keysyms.at(index);
+    if (keysym >= '0' && keysym <= '9') {
+        return static_cast<Qt::Key>(Qt::Key_0 + static_cast<int>(keysym - '0'));
+    }
+    if (keysym >= 'a' && keysym <= 'z') {
+        return static_cast<Qt::Key>(Qt::Key_A + static_cast<int>(keysym - 'a'));
+    }
+    return Qt::Key_unknown;
+}

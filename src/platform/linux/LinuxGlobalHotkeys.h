@@ -20,6 +20,7 @@ public:
     bool registerHotkey(int id, const QString &combination) override;
     void unregisterHotkey(int id) override;
     void unregisterAll() override;
+    Qt::Key unshiftedKey(quint32 nativeScanCode) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // The keysyms that type a key of the text form, the usual one first (empty when there is none).

@@ -30,6 +30,17 @@ void HotkeyEdit::store(const QString &text)
     }
 }
 
+HotkeyEdit::UnshiftedKeyLookup &HotkeyEdit::unshiftedKeyLookup()
+{
+    static UnshiftedKeyLookup lookup;
+    return lookup;
+}
+
+void HotkeyEdit::setUnshiftedKeyLookup(UnshiftedKeyLookup lookup)
+{
+    unshiftedKeyLookup() = std::move(lookup);
+}
+
 void HotkeyEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
@@ -57,7 +68,14 @@ void HotkeyEdit::keyPressEvent(QKeyEvent *event)
     Qt::KeyboardModifiers modifiers = event->modifiers();
     // Keys of the number pad carry a modifier of their own; it is not part of the combination.
     modifiers &= Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
-    const QString text = KeySequenceText::format(static_cast<Qt::Key>(key), modifiers);
+    QString text = KeySequenceText::format(static_cast<Qt::Key>(key), modifiers);
+    // With Shift a digit arrives as the symbol above it; the combination names the key itself.
+    if (text.isEmpty() && modifiers.testFlag(Qt::ShiftModifier) && unshiftedKeyLookup()) {
+        const Qt::Key unshifted = unshiftedKeyLookup()(event->nativeScanCode());
+        if (unshifted != Qt::Key_unknown) {
+            text = KeySequenceText::format(unshifted, modifiers);
+        }
+    }
     if (!text.isEmpty()) {
         store(text);
     }

@@ -14,8 +14,13 @@ public:
 
     explicit HotkeyEdit(QWidget *parent = nullptr);
 
+    using UnshiftedKeyLookup = std::function<Qt::Key(quint32 nativeScanCode)>;
+
     // Called with the new text after every captured combination or removal.
     void setChangeCallback(ChangeCallback callback) { m_onChange = std::move(callback); }
+    // How every field learns which key a shifted key press is on (Shift+1 arrives as "!"): the system's keyboard
+    // layout, set once by the program. Without one a shifted symbol is ignored like any other symbol.
+    static void setUnshiftedKeyLookup(UnshiftedKeyLookup lookup);
 
 signals:
     // The field started (true) or stopped (false) listening for keys.
@@ -28,6 +33,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    static UnshiftedKeyLookup &unshiftedKeyLookup();
     void store(const QString &text);
 
     ChangeCallback m_onChange;

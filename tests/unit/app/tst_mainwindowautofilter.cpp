@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/WindowsShortcutsTab.h"
+#include "app/runtime/AppRuntime.h"
 #include "app/runtime/HotkeyActions.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "overlays/FilterOverlayController.h"
@@ -31,7 +32,7 @@ ForegroundWindow player(const QRect &frame)
 
 bool overlaysVisible(const MainWindow &window)
 {
-    const QList<FilterOverlayWindow *> overlays = window.filterOverlays()->overlays();
+    const QList<FilterOverlayWindow *> overlays = window.runtime().filterOverlays()->overlays();
     return std::any_of(overlays.begin(), overlays.end(), [](FilterOverlayWindow *o) { return o->isVisible(); });
 }
 
@@ -65,20 +66,20 @@ private slots:
     {
         MainWindow window(m_platform->services(), &m_clock);
         window.state().setAutoPauseEnabled(true);
-        QVERIFY(window.foregroundTimer()->isActive());
+        QVERIFY(window.runtime().foregroundTimer()->isActive());
         QVERIFY(overlaysVisible(window));
 
         m_platform->foreground->bringToFront(player(kMonitor));
-        QVERIFY(window.isAutoPaused());
+        QVERIFY(window.runtime().autoPause().isPaused());
         QVERIFY(!overlaysVisible(window));
-        QTRY_VERIFY(!window.reminders()->breakTimer()->isActive());
-        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        QTRY_VERIFY(!window.runtime().reminders()->breakTimer()->isActive());
+        QVERIFY(!window.runtime().overlayKeeperTimer()->isActive());
 
         m_platform->foreground->bringToFront(player(QRect(100, 100, 800, 600)));
-        QVERIFY(!window.isAutoPaused());
+        QVERIFY(!window.runtime().autoPause().isPaused());
         QVERIFY(overlaysVisible(window));
-        QTRY_VERIFY(window.reminders()->breakTimer()->isActive());
-        QVERIFY(window.overlayKeeperTimer()->isActive());
+        QTRY_VERIFY(window.runtime().reminders()->breakTimer()->isActive());
+        QVERIFY(window.runtime().overlayKeeperTimer()->isActive());
     }
 
     // A source that cannot report changes is asked by the two-second check.
@@ -87,9 +88,9 @@ private slots:
         MainWindow window(m_platform->services(), &m_clock);
         window.state().setAutoPauseEnabled(true);
         m_platform->foreground->window = player(kMonitor);
-        QVERIFY(!window.isAutoPaused());
-        QCOMPARE(window.foregroundTimer()->interval(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.isAutoPaused(), 3000);
+        QVERIFY(!window.runtime().autoPause().isPaused());
+        QCOMPARE(window.runtime().foregroundTimer()->interval(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.runtime().autoPause().isPaused(), 3000);
     }
 
     // With no feature that needs it, the foreground is not looked at, even when the platform reports a change;
@@ -99,17 +100,17 @@ private slots:
         MainWindow window(m_platform->services(), &m_clock);
         window.state().setFullScreenAutoPauseEnabled(true);
         m_platform->foreground->bringToFront(player(kMonitor));
-        QVERIFY(window.isAutoPaused());
-        QCOMPARE(window.autoPause().activeRuleKey(), QStringLiteral("__fullscreen__"));
+        QVERIFY(window.runtime().autoPause().isPaused());
+        QCOMPARE(window.runtime().autoPause().activeRuleKey(), QStringLiteral("__fullscreen__"));
 
         window.state().setFullScreenAutoPauseEnabled(false);
-        QVERIFY(!window.foregroundTimer()->isActive());
-        QVERIFY(!window.isAutoPaused());
-        QVERIFY(window.autoPause().activeRuleKey().isEmpty());
+        QVERIFY(!window.runtime().foregroundTimer()->isActive());
+        QVERIFY(!window.runtime().autoPause().isPaused());
+        QVERIFY(window.runtime().autoPause().activeRuleKey().isEmpty());
         const int queries = m_platform->foreground->queries;
         m_platform->foreground->bringToFront(player(kMonitor));
         QCOMPARE(m_platform->foreground->queries, queries);
-        QVERIFY(!window.isAutoPaused());
+        QVERIFY(!window.runtime().autoPause().isPaused());
     }
 
     // The schedule runs at start-up and with every refresh.
@@ -124,8 +125,8 @@ private slots:
         QVERIFY(window.state().isNightPeriod());
         QCOMPARE(window.state().filterIntensity(), 70);
         QCOMPARE(window.state().dimmingStrength(), 50);
-        QVERIFY(window.dayNightTimer()->isActive());
-        QCOMPARE(window.dayNightTimer()->interval(), 60000);
+        QVERIFY(window.runtime().dayNightTimer()->isActive());
+        QCOMPARE(window.runtime().dayNightTimer()->interval(), 60000);
     }
 
     // A press of a registered combination changes the setting and the overlays follow.
@@ -141,8 +142,8 @@ private slots:
         m_platform->hotkeys->refused = QStringList{QStringLiteral("F8")};
         MainWindow window(m_platform->services(), &m_clock);
         const QHash<int, QString> expected{{3, QStringLiteral("increaseColorTemp")}};
-        QCOMPARE(window.hotkeyActions()->registered(), expected);
-        FilterOverlayWindow *overlay = window.filterOverlays()->overlays().first();
+        QCOMPARE(window.runtime().hotkeyActions()->registered(), expected);
+        FilterOverlayWindow *overlay = window.runtime().filterOverlays()->overlays().first();
         const double before = overlay->tintOpacity();
 
         QVERIFY(m_platform->hotkeys->press(QStringLiteral("ctrl + alt + k")));

@@ -6,6 +6,7 @@
 #include "app/pages/DevicesPage.h"
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
+#include "app/runtime/AppRuntime.h"
 #include "app/runtime/CloudSync.h"
 #include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
@@ -61,7 +62,7 @@ private slots:
     {
         routeBackend();
         MainWindow window(m_platform->services(), &m_cloud->clock);
-        SupabaseClient *client = window.cloudClient();
+        SupabaseClient *client = window.runtime().cloudClient();
         QVERIFY(client);
         QVERIFY(!client->isSignedIn());
         QVERIFY(m_cloud->server.waitForRequests(1));
@@ -85,7 +86,7 @@ private slots:
         QTRY_VERIFY(window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Score 64")));
         QVERIFY(window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Screen time 1h 30m")));
         QVERIFY(window.reportsPage()->refreshButton()->isEnabled());
-        QVERIFY(window.cloudSync()->commandPollTimer()->isActive());
+        QVERIFY(window.runtime().cloudSync()->commandPollTimer()->isActive());
 
         // A changed setting goes up one second after the last change.
         QTest::qWait(1200); // let anything the sign-in itself scheduled go out first
@@ -106,7 +107,8 @@ private slots:
             "GET", "/rest/v1/device_commands",
             {CannedResponse::json(200, jsonText("[{'id':'k1','command':'set_intensity','payload':{'value':'35'}}]")),
              CannedResponse::json(200, "[]")});
-        QVERIFY(QMetaObject::invokeMethod(window.cloudSync()->commandPollTimer(), "timeout", Qt::DirectConnection));
+        QVERIFY(QMetaObject::invokeMethod(window.runtime().cloudSync()->commandPollTimer(), "timeout",
+                                          Qt::DirectConnection));
         QTRY_COMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
         QCOMPARE(window.state().filterIntensity(), 35);
         const RecordedRequest done = m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").first();
@@ -116,7 +118,7 @@ private slots:
 
         // Signing out stops the poll and leaves only this computer's days.
         client->signOut();
-        QVERIFY(!window.cloudSync()->commandPollTimer()->isActive());
+        QVERIFY(!window.runtime().cloudSync()->commandPollTimer()->isActive());
         QVERIFY(!window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Score 64")));
         QVERIFY(!window.reportsPage()->refreshButton()->isEnabled());
     }
@@ -126,8 +128,8 @@ private slots:
         routeBackend();
         m_cloud->storeSession(true);
         MainWindow window(m_platform->services(), &m_cloud->clock);
-        QVERIFY(window.cloudClient()->isSignedIn());
-        QVERIFY(window.cloudSync()->commandPollTimer()->isActive());
+        QVERIFY(window.runtime().cloudClient()->isSignedIn());
+        QVERIFY(window.runtime().cloudSync()->commandPollTimer()->isActive());
         QTRY_COMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/eye_health_daily").size(), 1);
         QTRY_COMPARE(m_cloud->server.requestsTo("GET", "/rest/v1/device_commands").size(), 1);
         QTRY_VERIFY(window.reportsPage()->reportsLabel()->text().contains(QStringLiteral("Score 64")));
@@ -146,10 +148,10 @@ private slots:
             responder.acknowledgeMessage(); // without a tray the notice is a message box
         }
         int completionsWhenShown = -1;
-        connect(window.cloudSync(), &CloudSync::relaxReminderRequested, this, [&] {
+        connect(window.runtime().cloudSync(), &CloudSync::relaxReminderRequested, this, [&] {
             completionsWhenShown = int(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size());
         });
-        window.applyPendingCommand(
+        window.runtime().cloudSync()->applyPendingCommand(
             {{QStringLiteral("id"), QStringLiteral("r9")}, {QStringLiteral("command"), QStringLiteral("start_relax")}});
         QTRY_VERIFY(completionsWhenShown >= 0);
         QTRY_COMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
@@ -166,12 +168,12 @@ private slots:
         routeBackend();
         MainWindow window(m_platform->services(), &m_cloud->clock);
         QStringList seenByCloudWork;
-        connect(window.cloudSync(), &CloudSync::reportsChanged, this, [&] {
+        connect(window.runtime().cloudSync(), &CloudSync::reportsChanged, this, [&] {
             seenByCloudWork.append(window.settingsPage()->cloudStatusLabel()->text());
             seenByCloudWork.append(window.profileButton()->toolTip());
         });
-        QSignalSpy signedIn(window.cloudClient(), &SupabaseClient::signedIn);
-        window.cloudClient()->signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret"));
+        QSignalSpy signedIn(window.runtime().cloudClient(), &SupabaseClient::signedIn);
+        window.runtime().cloudClient()->signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret"));
         QVERIFY(signedIn.wait(5000));
         QVERIFY(seenByCloudWork.size() >= 2);
         QCOMPARE(seenByCloudWork.at(0), QStringLiteral("Signed in as ada@example.com (ada@example.com). Today's Eye "
@@ -218,7 +220,7 @@ private slots:
         QCOMPARE(page->statusLabel()->text(), QStringLiteral("The device was removed from your account."));
         QVERIFY(!page->statusLabel()->isHidden());
 
-        window.cloudClient()->signOut();
+        window.runtime().cloudClient()->signOut();
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(list->itemAt(0)->widget()->property("text").toString(), QStringLiteral("No account connected."));
         QVERIFY(page->statusLabel()->text().isEmpty());
@@ -258,8 +260,8 @@ private slots:
         const QString self = QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001");
         m_cloud->storeSession(true, self);
         MainWindow window(m_platform->services(), &m_cloud->clock);
-        QVERIFY(window.cloudClient()->isSignedIn());
-        QSignalSpy signedOut(window.cloudClient(), &SupabaseClient::signedOut);
+        QVERIFY(window.runtime().cloudClient()->isSignedIn());
+        QSignalSpy signedOut(window.runtime().cloudClient(), &SupabaseClient::signedOut);
         window.state().setFilterIntensity(70); // a change that would otherwise be uploaded
         ModalResponder responder;
         responder.answerMessage([](QMessageBox *box) { box->button(QMessageBox::Reset)->click(); });
@@ -275,7 +277,7 @@ private slots:
         reset->click();
         QVERIFY(responder.idle());
         QCOMPARE(signedOut.size(), 1);
-        QVERIFY(!window.cloudClient()->isSignedIn());
+        QVERIFY(!window.runtime().cloudClient()->isSignedIn());
         QCOMPARE(window.profileButton()->toolTip(), QStringLiteral("Profile · sign in or create an account"));
         QCOMPARE(CloudSession::load().deviceId, self);
         QVERIFY(CloudSession::load().refreshToken.isEmpty());
@@ -287,16 +289,16 @@ private slots:
     {
         qputenv("GLAREWELL_CLOUD_CONFIG_URL", "");
         MainWindow window(m_platform->services(), &m_cloud->clock);
-        SupabaseClient *client = window.cloudClient();
+        SupabaseClient *client = window.runtime().cloudClient();
         QSignalSpy failed(client, &SupabaseClient::authFailed);
         client->signIn(QStringLiteral("ada@example.com"), QStringLiteral("secret"));
         QVERIFY(failed.wait(2000));
         QCOMPARE(failed.first().first().toString(),
                  QStringLiteral("This copy of Glarewell has no cloud service configured."));
-        window.pushDailyReport();
-        window.pushCloudSettings();
+        window.runtime().cloudSync()->pushDailyReport();
+        window.runtime().cloudSync()->pushCloudSettings();
         window.state().setFilterIntensity(window.state().filterIntensity() == 45 ? 46 : 45);
-        QVERIFY(!window.cloudSync()->settingsPushTimer()->isActive());
+        QVERIFY(!window.runtime().cloudSync()->settingsPushTimer()->isActive());
         QTest::qWait(200);
         QCOMPARE(m_cloud->server.requests().size(), 0);
         QVERIFY(window.reportsPage()->reportsLabel()->text().startsWith(QStringLiteral("No daily eye reports")));

@@ -5,9 +5,10 @@
 #include "app/pages/ExercisesPage.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/FocusVisionTab.h"
-#include "app/runtime/AutoPause.h"
+#include "app/runtime/AppRuntime.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 #include "state/Clock.h"
 
 #include <QAbstractButton>
@@ -48,7 +49,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             responder.dismissDialog();
         }
-        window.openVisionDialog(static_cast<MainWindow::VisionTest>(test));
+        window.openVisionDialog(static_cast<VisionTest>(test));
         QTest::mouseClick(window.dashboardPage()->visionButtons().at(test), Qt::LeftButton);
         QTest::mouseClick(window.protectPage()->focusVisionTab()->visionButtons().at(test), Qt::LeftButton);
         QVERIFY(responder.idle());
@@ -83,10 +84,10 @@ private slots:
 
         QCOMPARE(window.dashboardPage()->exercisesValue()->text(), QStringLiteral("0"));
         window.state().completeExercise();
-        QCOMPARE(window.dashboardPage()->exercisesValue()->text(), QStringLiteral("1"));
+        QTRY_COMPARE(window.dashboardPage()->exercisesValue()->text(), QStringLiteral("1"));
     }
 
-    // The dashboard's buttons toggle protection and switch pages, and its texts follow at once.
+    // The dashboard's buttons toggle protection and switch pages, and its texts follow in the same event-loop turn.
     void dashboardButtons()
     {
         TempStore store;
@@ -96,7 +97,7 @@ private slots:
         const bool before = window.state().protectionEnabled();
         QTest::mouseClick(dashboard->protectionButton(), Qt::LeftButton);
         QCOMPARE(window.state().protectionEnabled(), !before);
-        QCOMPARE(dashboard->stateValue()->text(), before ? QStringLiteral("Inactive") : QStringLiteral("Active"));
+        QTRY_COMPARE(dashboard->stateValue()->text(), before ? QStringLiteral("Inactive") : QStringLiteral("Active"));
         QCOMPARE(dashboard->protectionButton()->text(),
                  before ? QStringLiteral("Enable Protection") : QStringLiteral("Disable Protection"));
 
@@ -109,7 +110,7 @@ private slots:
         QVERIFY(window.navigationGroup()->button(2)->isChecked());
 
         window.state().setRelaxIntervalMinutes(90);
-        QCOMPARE(dashboard->relaxTiming()->text().left(12), QStringLiteral("Every 90 min"));
+        QTRY_COMPARE(dashboard->relaxTiming()->text().left(12), QStringLiteral("Every 90 min"));
     }
 
     // A pause for a full-screen program reaches the dashboard's texts without any settings change.
@@ -123,13 +124,13 @@ private slots:
         DashboardPage *dashboard = window.dashboardPage();
         QCOMPARE(dashboard->stateValue()->text(), QStringLiteral("Active"));
 
-        window.autoPause().setPaused(true);
+        window.runtime().autoPause().setPaused(true);
         QTRY_COMPARE(dashboard->stateValue()->text(), QStringLiteral("Auto-paused"));
         QVERIFY(dashboard->paletteLine()->text().endsWith(QStringLiteral(" • Full-screen app detected")));
         QVERIFY(dashboard->explanationText()->text().endsWith(
             QStringLiteral("Protection is temporarily paused for a full-screen app.")));
 
-        window.autoPause().clear();
+        window.runtime().autoPause().clear();
         QTRY_COMPARE(dashboard->stateValue()->text(), QStringLiteral("Active"));
         QVERIFY(!dashboard->paletteLine()->text().contains(QStringLiteral("Full-screen")));
     }

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/FilterTab.h"
+#include "app/runtime/AppRuntime.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/fake/FakePlatform.h"
@@ -20,7 +21,7 @@ namespace {
 
 bool allOverlaysVisible(const MainWindow &window, bool visible)
 {
-    const QList<FilterOverlayWindow *> overlays = window.filterOverlays()->overlays();
+    const QList<FilterOverlayWindow *> overlays = window.runtime().filterOverlays()->overlays();
     return !overlays.isEmpty() && std::all_of(overlays.begin(), overlays.end(),
                                               [visible](FilterOverlayWindow *o) { return o->isVisible() == visible; });
 }
@@ -42,22 +43,22 @@ private slots:
         }
         FakePlatform platform;
         MainWindow window(platform.services());
-        FilterOverlayController *overlays = window.filterOverlays();
+        FilterOverlayController *overlays = window.runtime().filterOverlays();
         QCOMPARE(overlays->overlayCount(), 3);
         QVERIFY(allOverlaysVisible(window, true));
-        QVERIFY(window.overlayKeeperTimer()->isActive());
-        QCOMPARE(window.overlayKeeperTimer()->interval(), 1000);
+        QVERIFY(window.runtime().overlayKeeperTimer()->isActive());
+        QCOMPARE(window.runtime().overlayKeeperTimer()->interval(), 1000);
 
         // "Toggle Live Filter" switches the whole filter off and on again.
         QPushButton *toggle = window.protectPage()->filterTab()->toggleFilterButton();
         toggle->click();
         QVERIFY(!window.state().protectionEnabled());
         QVERIFY(allOverlaysVisible(window, false));
-        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        QVERIFY(!window.runtime().overlayKeeperTimer()->isActive());
         QCOMPARE(overlays->overlayCount(), 3); // hidden, not destroyed
         toggle->click();
         QVERIFY(allOverlaysVisible(window, true));
-        QVERIFY(window.overlayKeeperTimer()->isActive());
+        QVERIFY(window.runtime().overlayKeeperTimer()->isActive());
 
         // The tray's entry does the same.
         window.toggleProtection();
@@ -78,12 +79,12 @@ private slots:
         FilterTab *tab = window.protectPage()->filterTab();
         tab->intensitySlider()->setValue(100);
         tab->dimmingSlider()->setValue(50);
-        for (FilterOverlayWindow *overlay : window.filterOverlays()->overlays()) {
+        for (FilterOverlayWindow *overlay : window.runtime().filterOverlays()->overlays()) {
             QCOMPARE(overlay->tintOpacity(), 0.55);
             QCOMPARE(overlay->dimOpacity(), 0.3);
         }
         tab->paletteChips().at(3)->click(); // "Sleep"
-        for (FilterOverlayWindow *overlay : window.filterOverlays()->overlays()) {
+        for (FilterOverlayWindow *overlay : window.runtime().filterOverlays()->overlays()) {
             QCOMPARE(overlay->tintColor(), QColor(244, 67, 54));
         }
         // Refreshing wrote the values back without moving them.
@@ -103,10 +104,10 @@ private slots:
         MainWindow window(platform.services());
         platform.stacking->raised.clear();
         platform.stacking->ownActive = true;
-        window.ensureOverlaysVisible();
+        window.runtime().filterOverlays()->ensureVisible();
         QVERIFY(platform.stacking->raised.isEmpty());
         platform.stacking->ownActive = false;
-        QSignalSpy ticks(window.overlayKeeperTimer(), &QTimer::timeout);
+        QSignalSpy ticks(window.runtime().overlayKeeperTimer(), &QTimer::timeout);
         QVERIFY(ticks.wait(10000)); // the running keeper itself
         QVERIFY(platform.stacking->raised.size() >= 3);
     }
@@ -124,10 +125,10 @@ private slots:
         platform.stacking->reportsChanges = true;
         MainWindow window(platform.services());
         QVERIFY(allOverlaysVisible(window, true));
-        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        QVERIFY(!window.runtime().overlayKeeperTimer()->isActive());
         window.toggleProtection();
         window.toggleProtection();
-        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        QVERIFY(!window.runtime().overlayKeeperTimer()->isActive());
         platform.stacking->raised.clear();
         emit platform.stacking->stackingChanged();
         QCOMPARE(platform.stacking->raised.size(), 3);
@@ -143,7 +144,7 @@ private slots:
         }
         FakePlatform platform;
         MainWindow window(platform.services());
-        FilterOverlayController *overlays = window.filterOverlays();
+        FilterOverlayController *overlays = window.runtime().filterOverlays();
         QList<QScreen *> screens = QGuiApplication::screens();
         overlays->setScreenList([&screens] { return screens; });
         QScreen *unplugged = screens.takeLast();

@@ -2,13 +2,14 @@
 #include "app/MainWindow.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/FilterTab.h"
-#include "app/runtime/AutoPause.h"
+#include "app/runtime/AppRuntime.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 #include "state/Clock.h"
 #include "ui/breaks/ReminderDialog.h"
 
@@ -45,7 +46,7 @@ private slots:
         AppState &state = window.state();
         state.setBreakReminderEnabled(true);
         state.setProtectionEnabled(true);
-        QTimer *breakTimer = window.reminders()->breakTimer();
+        QTimer *breakTimer = window.runtime().reminders()->breakTimer();
         QVERIFY(breakTimer->isActive());
         QCOMPARE(breakTimer->interval(), 1200000);
         QTest::qWait(40);
@@ -62,21 +63,21 @@ private slots:
         AppState &state = window.state();
         state.setBreakReminderEnabled(true);
         state.setProtectionEnabled(true);
-        QVERIFY(window.reminders()->breakTimer()->isActive());
-        QVERIFY(window.reminders()->relaxTimer()->isActive());
-        QVERIFY(window.overlayKeeperTimer()->isActive());
+        QVERIFY(window.runtime().reminders()->breakTimer()->isActive());
+        QVERIFY(window.runtime().reminders()->relaxTimer()->isActive());
+        QVERIFY(window.runtime().overlayKeeperTimer()->isActive());
 
         state.setProtectionEnabled(false);
-        QVERIFY(!window.reminders()->breakTimer()->isActive());
-        QVERIFY(!window.reminders()->relaxTimer()->isActive());
-        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        QVERIFY(!window.runtime().reminders()->breakTimer()->isActive());
+        QVERIFY(!window.runtime().reminders()->relaxTimer()->isActive());
+        QVERIFY(!window.runtime().overlayKeeperTimer()->isActive());
         // Tracking and the day/night check never stop.
-        QVERIFY(window.usageTimer()->isActive());
-        QVERIFY(window.dayNightTimer()->isActive());
+        QVERIFY(window.runtime().usageTimer()->isActive());
+        QVERIFY(window.runtime().dayNightTimer()->isActive());
 
         state.setProtectionEnabled(true);
-        QCOMPARE(window.reminders()->breakTimer()->remainingTime() > 1190000, true);
-        QVERIFY(window.overlayKeeperTimer()->isActive());
+        QCOMPARE(window.runtime().reminders()->breakTimer()->remainingTime() > 1190000, true);
+        QVERIFY(window.runtime().overlayKeeperTimer()->isActive());
     }
 
     // Values as the store holds them: hand-edited or synced values are loaded without the setters' limits.
@@ -122,7 +123,7 @@ private slots:
         AppState &state = window.state();
         state.setPomodoroEnabled(true);
         state.setProtectionEnabled(true);
-        QTimer *relax = window.reminders()->relaxTimer();
+        QTimer *relax = window.runtime().reminders()->relaxTimer();
         QCOMPARE(relax->interval(), 45 * 60000);
         QTest::qWait(40);
 
@@ -158,8 +159,8 @@ private slots:
         state.setBreakReminderEnabled(true);
         state.setAutoPauseEnabled(true);
         state.setProtectionEnabled(true);
-        QVERIFY(window.filterOverlays()->levels().active);
-        QVERIFY(window.reminders()->breakTimer()->isActive());
+        QVERIFY(window.runtime().filterOverlays()->levels().active);
+        QVERIFY(window.runtime().reminders()->breakTimer()->isActive());
 
         // A full-screen window of another program comes to the front.
         ForegroundWindow player;
@@ -168,21 +169,21 @@ private slots:
         player.processName = QStringLiteral("mpv");
         player.frame = player.screen = QRect(0, 0, 1920, 1080);
         m_platform->foreground->bringToFront(player);
-        QVERIFY(window.isAutoPaused());
-        QVERIFY(!window.filterOverlays()->levels().active);
-        for (const FilterOverlayWindow *overlay : window.filterOverlays()->overlays()) {
+        QVERIFY(window.runtime().autoPause().isPaused());
+        QVERIFY(!window.runtime().filterOverlays()->levels().active);
+        for (const FilterOverlayWindow *overlay : window.runtime().filterOverlays()->overlays()) {
             QVERIFY(!overlay->isVisible());
         }
-        QTRY_VERIFY(!window.reminders()->breakTimer()->isActive());
-        QVERIFY(!window.reminders()->relaxTimer()->isActive());
-        QVERIFY(!window.overlayKeeperTimer()->isActive());
+        QTRY_VERIFY(!window.runtime().reminders()->breakTimer()->isActive());
+        QVERIFY(!window.runtime().reminders()->relaxTimer()->isActive());
+        QVERIFY(!window.runtime().overlayKeeperTimer()->isActive());
 
         state.setAutoPauseEnabled(false); // nothing watches the foreground any more
-        QVERIFY(!window.isAutoPaused());
-        QCOMPARE(window.autoPause().activeRuleKey(), QString());
-        QTRY_VERIFY(window.reminders()->breakTimer()->isActive());
-        QVERIFY(window.overlayKeeperTimer()->isActive());
-        QVERIFY(window.filterOverlays()->levels().active);
+        QVERIFY(!window.runtime().autoPause().isPaused());
+        QCOMPARE(window.runtime().autoPause().activeRuleKey(), QString());
+        QTRY_VERIFY(window.runtime().reminders()->breakTimer()->isActive());
+        QVERIFY(window.runtime().overlayKeeperTimer()->isActive());
+        QVERIFY(window.runtime().filterOverlays()->levels().active);
     }
 
     // Arming runs the exercise check every time, not only when its timer starts.
@@ -259,7 +260,7 @@ private slots:
         state.setFullScreenAutoPauseEnabled(feature == QLatin1String("fullScreen"));
         state.setMagicWindowEnabled(feature == QLatin1String("magic"));
         state.setMiniFloatingWindowEnabled(feature == QLatin1String("mini"));
-        QCOMPARE(window.foregroundTimer()->isActive(), running);
+        QCOMPARE(window.runtime().foregroundTimer()->isActive(), running);
     }
 
     void switchPageChecksItsButton()
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(tab->intensitySlider()->value(), 77);
         QCOMPARE(tab->dimmingSlider()->value(), 12);
         window.state().setFilterIntensity(30);
-        QCOMPARE(tab->intensitySlider()->value(), 30);
+        QTRY_COMPARE(tab->intensitySlider()->value(), 30);
         // Still only the page asked for.
         QCOMPARE(window.pageStack()->builtPage(4), nullptr);
         window.switchPage(4);
@@ -308,7 +309,7 @@ private slots:
             QVERIFY(m_platform->autostart->enabled);
             QCOMPARE(m_platform->autostart->lastArguments, QStringList{QStringLiteral("--background")});
             QCOMPARE(m_platform->autostart->lastExecutable, QCoreApplication::applicationFilePath());
-            window.setStartWithWindows(false);
+            window.state().setStartWithWindows(false);
             QVERIFY(!m_platform->autostart->enabled);
             QVERIFY(!window.state().startWithWindows());
         }

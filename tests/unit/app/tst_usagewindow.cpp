@@ -1,5 +1,6 @@
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/runtime/AppRuntime.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -20,7 +21,7 @@ private slots:
         ManualClock clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
         MainWindow window(platform.services(), &clock);
         AppState &state = window.state();
-        QTimer *timer = window.usageTimer();
+        QTimer *timer = window.runtime().usageTimer();
         QCOMPARE(timer->interval(), 30000);
         QVERIFY(timer->isActive());
         QVERIFY(!state.protectionEnabled());
@@ -31,15 +32,15 @@ private slots:
         QCOMPARE(state.todayScreenSeconds(), 30);
 
         platform.idle->idle = 300000;
-        window.trackUsage();
-        window.trackUsage();
+        window.runtime().trackUsage();
+        window.runtime().trackUsage();
         QCOMPARE(state.todaySessionCount(), 1);
-        QVERIFY(window.usageSampler().idleBreakRecorded());
+        QVERIFY(window.runtime().usageSampler().idleBreakRecorded());
         QCOMPARE(state.todayScreenSeconds(), 30);
 
         platform.idle->idle = std::nullopt;
-        window.trackUsage();
-        QVERIFY(!window.usageSampler().idleBreakRecorded());
+        window.runtime().trackUsage();
+        QVERIFY(!window.runtime().usageSampler().idleBreakRecorded());
         QCOMPARE(state.todayScreenSeconds(), 60);
         QCOMPARE(state.currentSessionSeconds(), 30);
     }

@@ -1,9 +1,9 @@
 #include "TempStore.h"
-#include "app/runtime/AutoPause.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -256,15 +256,21 @@ private slots:
         QCOMPARE(state.currentModeName(), mode);
     }
 
-    // Every changed member signals on its own and is written in table order.
-    void fullSnapshotSignalsOncePerChange()
+    // A payload is one change that names every member it changed; each is written in table order.
+    void fullSnapshotIsOneChange()
     {
         TempStore store;
         {
             RecordingAppState state;
             QSignalSpy changed(&state, &AppState::stateChanged);
+            QSignalSpy keys(&state, &AppState::changed);
             state.applyCloudSettingsSnapshot(remoteSnapshot());
-            QCOMPARE(changed.count(), 10);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(keys.count(), 1);
+            const PrefKeys changedKeys = keys.at(0).at(0).value<PrefKeys>();
+            PrefKeys expected = AppState::cloudSnapshotKeys();
+            expected.insert(Pref::Key::currentModeName); // the intensity made the mode "Custom"
+            QVERIFY(changedKeys == expected);
             QCOMPARE(state.writtenKeys(),
                      QStringList({QStringLiteral("protectionEnabled"), QStringLiteral("currentModeName"),
                                   QStringLiteral("filterIntensity"), QStringLiteral("breakReminderEnabled"),
@@ -277,8 +283,14 @@ private slots:
             partly.insert(QStringLiteral("intensity"), 80);
             partly.insert(QStringLiteral("relax_eyes_interval_minutes"), 45);
             changed.clear();
+            keys.clear();
             state.applyCloudSettingsSnapshot(partly);
-            QCOMPARE(changed.count(), 8);
+            QCOMPARE(changed.count(), 1);
+            // Eight members go back to their defaults; the two kept values change nothing.
+            const PrefKeys partlyKeys = keys.at(0).at(0).value<PrefKeys>();
+            QCOMPARE(partlyKeys.size(), 8);
+            QVERIFY(!partlyKeys.contains(Pref::Key::filterIntensity));
+            QVERIFY(!partlyKeys.contains(Pref::Key::relaxIntervalMinutes));
         }
         AppState reloaded;
         QJsonObject expected = defaultSnapshot();

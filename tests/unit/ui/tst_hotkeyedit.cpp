@@ -65,6 +65,37 @@ private slots:
         QCOMPARE(field->hasFocus(), keepsFocus);
     }
 
+    // With Shift a digit arrives as the symbol above it: the field asks the keyboard layout which key was pressed.
+    void shiftedKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<QString>("stored"); // "-" when the key changes nothing
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_Exclam) << ctrlShift << 10u << "Ctrl+Shift+1";
+        QTest::newRow("Shift+0") << int(Qt::Key_ParenRight) << int(Qt::ShiftModifier) << 19u << "Shift+0";
+        QTest::newRow("symbol key without Shift") << int(Qt::Key_Exclam) << int(Qt::ControlModifier) << 10u << "-";
+        QTest::newRow("shifted key the layout cannot name") << int(Qt::Key_Question) << ctrlShift << 61u << "-";
+    }
+    void shiftedKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(quint32, scanCode);
+        QFETCH(QString, stored);
+        HotkeyEdit::setUnshiftedKeyLookup([](quint32 code) {
+            return code == 10 ? Qt::Key_1 : code == 19 ? Qt::Key_0 : Qt::Key_unknown;
+        });
+        HotkeyEdit field;
+        QStringList received;
+        field.setChangeCallback([&received](const QString &text) { received.append(text); });
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0);
+        QApplication::sendEvent(&field, &press);
+        HotkeyEdit::setUnshiftedKeyLookup(nullptr);
+        QCOMPARE(received, stored == QLatin1String("-") ? QStringList() : QStringList{stored});
+    }
+
     // Typing is not possible, focus comes by click and Tab, and the placeholder says whether it listens.
     void fieldSetUp()
     {

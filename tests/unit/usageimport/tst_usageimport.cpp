@@ -89,7 +89,7 @@ private slots:
         QFETCH(QList<UsageDayRecord>, expected);
         UsageHistory target;
         target.setRecords(history);
-        ::mergeImportedUsage(target, imported);
+        target.mergeImported(imported);
         QCOMPARE(target.records(), expected);
     }
 
@@ -106,7 +106,7 @@ private slots:
         for (int i = 1; i <= 30; ++i) {
             imported.append(day(QDate(2026, 1, 1).addDays(-i).toString(Qt::ISODate), 60, true));
         }
-        ::mergeImportedUsage(history, imported);
+        history.mergeImported(imported);
         QCOMPARE(history.size(), 120);
         QCOMPARE(history.records().first().date, QStringLiteral("2025-12-12"));
         QCOMPARE(history.records().last().date, QStringLiteral("2026-04-10"));
@@ -124,7 +124,7 @@ private slots:
         const UsageImportSources sources{snapshots.filePath(QStringLiteral("SRUDB.dat")), &log};
         {
             LogCapture capture;
-            AppState state(nullptr, &clock, sources);
+            AppState state(nullptr, &clock, UsageImporter::backfill(sources));
             QCOMPARE(state.usageHistory().records(),
                      (QList<UsageDayRecord>{{"2026-03-13", 3600, 0, 3600, 0, 0, 1, true}}));
             QVERIFY(state.usageBackfilled());
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows")).value("usageBackfilled"),
                  QVariant(true));
         log.queries.clear();
-        AppState again(nullptr, &clock, sources);
+        AppState again(nullptr, &clock, UsageImporter::backfill(sources));
         QVERIFY(log.queries.isEmpty());
         QCOMPARE(again.trackedUsageDays(), 1);
     }
@@ -144,7 +144,8 @@ private slots:
         QTemporaryDir snapshots;
         ManualClock clock;
         FakeEventLog log;
-        AppState state(nullptr, &clock, {snapshots.filePath(QStringLiteral("SRUDB.dat")), &log});
+        AppState state(nullptr, &clock,
+                       UsageImporter::backfill({snapshots.filePath(QStringLiteral("SRUDB.dat")), &log}));
         QCOMPARE(log.queries.size(), 2);
         QVERIFY(state.usageBackfilled());
         QCOMPARE(state.trackedUsageDays(), 0);
@@ -161,7 +162,8 @@ private slots:
         ManualClock clock(QDateTime(QDate(2017, 7, 22), QTime(12, 0)));
         FakeEventLog live;
         live.channels.insert(QStringLiteral("System"), {{clock.now().toSecsSinceEpoch() - 7200, 6005}});
-        AppState state(nullptr, &clock, {snapshots.filePath(QStringLiteral("SRUDB.dat")), &live});
+        AppState state(nullptr, &clock,
+                       UsageImporter::backfill({snapshots.filePath(QStringLiteral("SRUDB.dat")), &live}));
         QVERIFY(live.queries.isEmpty());
         // Start-up on 07-12 17:20:37 UTC, sleep on 07-20 16:22:16, resume 16:42:30 and then still on.
         const QList<UsageDayRecord> records = state.usageHistory().records();
@@ -188,7 +190,7 @@ private slots:
         const UsageImportSources sources{path, nullptr};
         {
             LogCapture capture;
-            AppState state(nullptr, &clock, sources);
+            AppState state(nullptr, &clock, UsageImporter::backfill(sources));
             QCOMPARE(state.trackedUsageDays(), 1);
             QCOMPARE(state.usageHistory().records().first().date, QStringLiteral("2022-03-10"));
             QCOMPARE(capture.linesStartingWith("SRUM snapshot:"),
@@ -200,7 +202,7 @@ private slots:
         seedStore({{QStringLiteral("usageHistory"), QStringLiteral("[]")}});
         {
             LogCapture capture;
-            AppState state(nullptr, &clock, sources);
+            AppState state(nullptr, &clock, UsageImporter::backfill(sources));
             QCOMPARE(state.trackedUsageDays(), 0);
             QVERIFY(capture.linesStartingWith("SRUM snapshot:").isEmpty());
         }
@@ -210,7 +212,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
         file.close();
-        AppState state(nullptr, &clock, sources);
+        AppState state(nullptr, &clock, UsageImporter::backfill(sources));
         QCOMPARE(state.trackedUsageDays(), 1);
     }
 
@@ -221,7 +223,7 @@ private slots:
         TempStore store;
         seedStore({{QStringLiteral("usageHistory"), historyText({day("2022-03-10", 120, false)})}});
         ManualClock clock(QDateTime(QDate(2026, 1, 15), QTime(12, 0)));
-        AppState state(nullptr, &clock, {srumSample(), nullptr});
+        AppState state(nullptr, &clock, UsageImporter::backfill({srumSample(), nullptr}));
         QCOMPARE(state.usageHistory().records(), QList<UsageDayRecord>{day("2022-03-10", 120, false)});
     }
 
@@ -250,7 +252,7 @@ private slots:
         QVERIFY(DamagedCopies::writeAll(path, damaged));
         ManualClock clock(QDateTime(QDate(2026, 1, 15), QTime(12, 0)));
         LogCapture capture;
-        AppState state(nullptr, &clock, {path, nullptr});
+        AppState state(nullptr, &clock, UsageImporter::backfill({path, nullptr}));
         const QStringList warnings = capture.linesStartingWith("SRUM snapshot: cannot read " + path);
         QCOMPARE(warnings.size(), 1);
         QCOMPARE(storedText(QStringLiteral("usageHistory")).toUtf8(), history);
@@ -269,7 +271,7 @@ private slots:
                 QVERIFY(DamagedCopies::writeAll(path, QByteArray(4095, 'x')));
             }
             LogCapture capture;
-            AppState state(nullptr, &clock, {path, nullptr});
+            AppState state(nullptr, &clock, UsageImporter::backfill({path, nullptr}));
             QVERIFY(capture.linesStartingWith("SRUM snapshot:").isEmpty());
             QVERIFY(!storeHas(QStringLiteral("usageSnapshotStamp")));
         }
@@ -281,7 +283,7 @@ private slots:
         REQUIRE_SAMPLE(srumSample());
         TempStore store;
         ManualClock clock(QDateTime(QDate(2026, 1, 15), QTime(12, 0)));
-        AppState state(nullptr, &clock, {srumSample(), nullptr});
+        AppState state(nullptr, &clock, UsageImporter::backfill({srumSample(), nullptr}));
         LogCapture capture;
         state.resetAllSettings();
         QCOMPARE(capture.linesStartingWith("SRUM snapshot: scanned").size(), 1);

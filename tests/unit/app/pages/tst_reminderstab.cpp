@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/pages/ProtectPage.h"
 #include "app/pages/protect/RemindersTab.h"
+#include "app/runtime/AppRuntime.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -318,15 +319,15 @@ private slots:
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("/home/me/Mus"));
         platform.idle->idle = 0;
-        window.trackUsage();
-        window.trackUsage();
+        window.runtime().trackUsage();
+        window.runtime().trackUsage();
         QCOMPARE(edit->text(), QStringLiteral("/home/me/Mus"));
         QCOMPARE(window.state().settings().value(key).toString(), QString());
 
         QTest::keyClicks(edit, QStringLiteral("ic/rain.ogg"));
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(window.state().settings().value(key).toString(), QStringLiteral("/home/me/Music/rain.ogg"));
-        window.trackUsage();
+        window.runtime().trackUsage();
         QCOMPARE(edit->text(), QStringLiteral("/home/me/Music/rain.ogg"));
     }
 

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows")).value(key).toBool(), true);
         window.state().resetAllSettings();
         QVERIFY(!value());
-        QVERIFY(!box->isChecked());
+        QTRY_VERIFY(!box->isChecked());
     }
 
     // The background start switch writes the autostart entry as well as the setting.
@@ -181,7 +181,7 @@ private slots:
         state.setFilterIntensity(80);
         state.setGamingModeEnabled(true);
         state.setProtectionEnabled(true);
-        window.setStartWithWindows(false);
+        window.state().setStartWithWindows(false);
         const QVariantMap before = storeContents();
 
         ModalResponder responder;

@@ -1,8 +1,8 @@
 #include "TempStore.h"
 #include "app/runtime/AutoFilterControl.h"
-#include "app/runtime/AutoPause.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 #include "state/Clock.h"
 
 #include <QSignalSpy>
@@ -89,36 +89,42 @@ private slots:
         QCOMPARE(AutoFilterControl::isNightAt(now, day, night), isNight);
     }
 
-    // Crossing a boundary copies that period's pair once; in between, a manual change holds.
+    // Crossing a boundary copies that period's pair once, as one change; in between, a manual change holds.
     void dayNightSchedule()
     {
         Fixture f;
         f.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(23, 0)));
-        QSignalSpy applies(&f.control, &AutoFilterControl::runtimeStateNeeded);
+        QSignalSpy changes(&f.state, &AppState::changed);
         f.control.updateDayNightState();
         QCOMPARE(f.state.filterIntensity(), 52); // switched off: nothing happens
-        QCOMPARE(applies.count(), 0);
+        QCOMPARE(changes.count(), 0);
 
         f.state.setAutoDayNightEnabled(true);
+        changes.clear();
         f.control.updateDayNightState();
         QVERIFY(f.state.isNightPeriod());
         QCOMPARE(f.state.filterIntensity(), 70);
         QCOMPARE(f.state.dimmingStrength(), 50);
         QCOMPARE(f.state.currentModeName(), QStringLiteral("Custom"));
-        QCOMPARE(applies.count(), 1);
+        QCOMPARE(changes.count(), 1);
+        const PrefKeys keys = changes.at(0).at(0).value<PrefKeys>();
+        QVERIFY(keys.contains(Pref::Key::isNightPeriod));
+        QVERIFY(keys.contains(Pref::Key::filterIntensity));
+        QVERIFY(keys.contains(Pref::Key::dimmingStrength));
 
         f.state.setFilterIntensity(12);
+        changes.clear();
         f.clock.setNow(QDateTime(QDate(2026, 3, 3), QTime(7, 59, 59)));
         f.control.updateDayNightState();
         QCOMPARE(f.state.filterIntensity(), 12);
-        QCOMPARE(applies.count(), 1);
+        QCOMPARE(changes.count(), 0);
 
         f.clock.setNow(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
         f.control.updateDayNightState();
         QVERIFY(!f.state.isNightPeriod());
         QCOMPARE(f.state.filterIntensity(), 40);
         QCOMPARE(f.state.dimmingStrength(), 20);
-        QCOMPARE(applies.count(), 2);
+        QCOMPARE(changes.count(), 1);
     }
 
     // The period flag starts as day, so a start during the day leaves the stored values alone.
@@ -187,6 +193,16 @@ private slots:
                                                       << "Movie";
         QTest::newRow("no rule") << "gimp"
                                  << "";
+        QTest::newRow("Windows rule, Linux name") << "zoom"
+                                                  << "Work";
+        QTest::newRow("Windows rule, Windows name") << "zoom.exe"
+                                                    << "Work";
+        QTest::newRow("Windows rule, other Windows name") << "zoomit.exe"
+                                                          << "";
+        QTest::newRow("Windows rule, longer Linux name") << "zoom-client"
+                                                         << "Work";
+        QTest::newRow("Windows rule, shorter Linux name") << "zoo"
+                                                          << "";
     }
     void matchingRuleMode()
     {
@@ -199,7 +215,8 @@ private slots:
                                  rule(QStringLiteral("note"), QStringLiteral("Reading")),
                                  rule(QStringLiteral("chrome"), QStringLiteral("pause")),
                                  rule(QStringLiteral("chrome"), QStringLiteral("Work")),
-                                 rule(QStringLiteral("VLC"), QStringLiteral("Movie"))};
+                                 rule(QStringLiteral("VLC"), QStringLiteral("Movie")),
+                                 rule(QStringLiteral("zoom.exe"), QStringLiteral("Work"))};
         QCOMPARE(AutoFilterControl::matchingRuleMode(rules, executable), mode);
     }
 

@@ -1,12 +1,13 @@
 #include "ModalResponder.h"
 #include "TempStore.h"
 #include "app/MainWindow.h"
-#include "app/runtime/AutoPause.h"
+#include "app/runtime/AppRuntime.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/RelaxInterval.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
+#include "state/AutoPause.h"
 #include "state/Clock.h"
 
 #include <QDir>
@@ -594,16 +595,16 @@ private slots:
         AppState &state = window.state();
         state.setProtectionEnabled(true);
         state.setRelaxPauseOnIdleMinutes(5);
-        QTimer *relax = window.reminders()->relaxTimer();
+        QTimer *relax = window.runtime().reminders()->relaxTimer();
         QVERIFY(relax->isActive());
         platform.idle->idle = 6 * kMinute;
-        window.updateRelaxIdlePauseState();
+        window.runtime().reminders()->handlers()->updateRelaxIdlePauseState();
         QVERIFY(!relax->isActive());
 
         state.setRelaxPauseOnIdleMinutes(0);
         QVERIFY(relax->isActive());
         QCOMPARE(relax->interval(), 30 * kMinute);
-        QVERIFY(!window.reminders()->handlers()->relaxIdlePaused());
+        QVERIFY(!window.runtime().reminders()->handlers()->relaxIdlePaused());
     }
 
     void mainWindowDelegatesToTheHandlers()
@@ -613,14 +614,14 @@ private slots:
         FakePlatform platform;
         MainWindow window(platform.services(), &clock);
         QList<ReminderRequest> shown;
-        BreakReminders *handlers = window.reminders()->handlers();
+        BreakReminders *handlers = window.runtime().reminders()->handlers();
         handlers->setDialogRunner([&shown](const ReminderRequest &request) { shown.append(request); });
         handlers->setBeep([] {});
         window.state().setBreakReminderEnabled(true);
-        window.showBreakReminder();
-        window.showRelaxReminder();
-        window.previewRelaxReminder();
-        window.showExerciseReminder();
+        window.runtime().reminders()->handlers()->showBreakReminder();
+        window.runtime().reminders()->handlers()->showRelaxReminder();
+        window.runtime().reminders()->handlers()->previewRelaxReminder();
+        window.runtime().reminders()->handlers()->showExerciseReminder();
         QCOMPARE(shown.size(), 4);
         QCOMPARE(shown.at(0).title, QStringLiteral("20-20-20 Break"));
         QCOMPARE(shown.at(1).title, QStringLiteral("Relax Eyes"));

@@ -245,11 +245,15 @@ private slots:
         QCOMPARE(m_sync->lastSnapshot(), m_state->cloudSettingsSnapshot());
     }
 
-    void firstChangeAfterStartUploads()
+    // Only a key of the settings copy can change it: other changes upload nothing, not even the first.
+    void onlySnapshotKeysUpload()
     {
         build(true);
         QVERIFY(m_sync->lastSnapshot().isEmpty());
         m_state->setDimmingStrength(m_state->dimmingStrength() == 10 ? 20 : 10);
+        QVERIFY(!m_sync->settingsPushTimer()->isActive());
+        QVERIFY(m_sync->lastSnapshot().isEmpty());
+        m_state->setFilterIntensity(m_state->filterIntensity() == 10 ? 20 : 10);
         QVERIFY2(m_sync->settingsPushTimer()->isActive(), "the snapshot differs from the empty one");
     }
 

@@ -63,11 +63,13 @@ private slots:
         Fixture f;
         f.state.setFilterIntensity(intensity);
         f.state.setDimmingStrength(dimming);
-        QSignalSpy applies(&f.actions, &HotkeyActions::runtimeStateNeeded);
+        QSignalSpy changes(&f.state, &AppState::changed);
         QVERIFY(f.actions.trigger(action));
         QCOMPARE(f.state.filterIntensity(), expectedIntensity);
         QCOMPARE(f.state.dimmingStrength(), expectedDimming);
-        QCOMPARE(applies.count(), 1);
+        // A preset that sets several values is one change; a step that changes nothing is none.
+        const bool changedAnything = expectedIntensity != intensity || expectedDimming != dimming;
+        QCOMPARE(changes.count(), changedAnything ? 1 : 0);
     }
 
     void greyPresetSelectsGrey()
@@ -147,10 +149,14 @@ private slots:
         emit f.hotkeys.activated(5);
         QVERIFY(!f.state.protectionEnabled());
 
-        // Registering again mirrors the latest settings.
+        // Registering again mirrors the latest settings; the refused one is tried again when asked.
         f.state.setHotkeyIncreaseBrightness(QString());
         f.hotkeys.refused.clear();
         f.actions.registerHotkeys();
+        QVERIFY(!f.actions.registered().contains(5));
+        QCOMPARE(f.actions.refusedLabels(), QStringList{QStringLiteral("Toggle protection")});
+        f.actions.retryRefused();
+        QVERIFY(f.actions.refusedLabels().isEmpty());
         const QHash<int, QString> now{{5, QStringLiteral("toggleProtection")}, {10, QStringLiteral("focusBlur")}};
         QCOMPARE(f.actions.registered(), now);
         QVERIFY(!f.hotkeys.press(QStringLiteral("Ctrl+Alt+B")));
@@ -160,28 +166,41 @@ private slots:
         QVERIFY(f.hotkeys.registered.isEmpty());
     }
 
-    // Registering again with the same combinations, all accepted, touches nothing; a refused one is tried
-    // again every time, since its owner may let go of it.
+    // Registering again touches only what changed: a refused combination is not tried again until its text
+    // changes or the user asks, and the accepted ones are never released and taken again meanwhile.
     void unchangedRegistrationsAreKept()
     {
         Fixture f;
         f.state.setHotkeyToggleFocus(QStringLiteral("F9"));
         f.actions.registerHotkeys();
-        const int unregisters = f.hotkeys.unregisterAllCalls;
         const int attempts = f.hotkeys.registerCalls;
         f.actions.registerHotkeys();
-        QCOMPARE(f.hotkeys.unregisterAllCalls, unregisters);
         QCOMPARE(f.hotkeys.registerCalls, attempts);
 
         f.state.setHotkeyFocusRead(QStringLiteral("F10"));
         f.hotkeys.refused = QStringList{QStringLiteral("F10")};
         f.actions.registerHotkeys();
         f.actions.registerHotkeys();
-        QCOMPARE(f.hotkeys.registerCalls, attempts + 4);
+        QCOMPARE(f.hotkeys.registerCalls, attempts + 1);
         f.hotkeys.refused.clear();
         f.actions.registerHotkeys();
+        QVERIFY(!f.actions.registered().contains(9));
+
+        // A new text is tried at once.
+        f.state.setHotkeyFocusRead(QStringLiteral("F11"));
+        f.actions.registerHotkeys();
         QCOMPARE(f.actions.registered().value(9), QStringLiteral("focusRead"));
+        QCOMPARE(f.hotkeys.registered.value(9), QStringLiteral("F11"));
+        // F9 stayed registered all along.
         QCOMPARE(f.actions.registered().value(6), QStringLiteral("toggleFocus"));
+        QVERIFY(!f.hotkeys.unregistered.contains(6));
+        QCOMPARE(f.hotkeys.unregisterAllCalls, 0);
+
+        // Changing one combination releases that one only.
+        f.state.setHotkeyFocusRead(QStringLiteral("F12"));
+        f.actions.registerHotkeys();
+        QCOMPARE(f.hotkeys.unregistered, QList<int>{9});
+        QCOMPARE(f.hotkeys.registered.value(9), QStringLiteral("F12"));
     }
 
     // While a field listens, nothing is registered; when it stops, everything is registered again.

@@ -1,4 +1,4 @@
-#include "app/runtime/AutoPause.h"
+#include "state/AutoPause.h"
 
 void AutoPause::set(bool paused, const QString &activeRuleKey)
 {

@@ -1,0 +1,271 @@
+#include "app/runtime/AppRuntime.h"
+
+#include "app/runtime/AutoFilterControl.h"
+#include "app/runtime/BreakReminders.h"
+#include "app/runtime/CloudSync.h"
+#include "app/runtime/HotkeyActions.h"
+#include "app/runtime/ReminderScheduler.h"
+#include "cloud/CloudEndpoint.h"
+#include "cloud/SupabaseClient.h"
+#include "overlays/FilterOverlayController.h"
+#include "platform/PlatformServices.h"
+#include "update/UpdateManager.h"
+#include "usageimport/UsageImport.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QScreen>
+#include <QTimer>
+#include <utility>
+
+// Off unless asked for (QT_LOGGING_RULES="glarewell.runtime.debug=true"): one line per component that applies.
+Q_LOGGING_CATEGORY(lcRuntime, "glarewell.runtime", QtWarningMsg)
+
+namespace {
+
+using K = Pref::Key;
+
+QTimer *makeTimer(QObject *parent, int intervalMs)
+{
+    auto *timer = new QTimer(parent);
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+} // namespace
+
+PrefKeys AppRuntime::filterKeys()
+{
+    return {K::protectionEnabled,          K::filterIntensity,         K::dimmingStrength,
+            K::selectedFilterColor,        K::smoothTransitionEnabled, K::wideColorRangeEnabled,
+            K::wideBrightnessRangeEnabled, K::gamingModeEnabled,       K::batteryAwareEnabled,
+            K::thermalAwareEnabled};
+}
+
+PrefKeys AppRuntime::reminderKeys()
+{
+    return {K::protectionEnabled,       K::breakReminderEnabled,    K::relaxEyesReminderEnabled,
+            K::relaxIntervalMinutes,    K::pomodoroEnabled,         K::pomodoroWorkMinutes,
+            K::relaxPauseOnIdleMinutes, K::exerciseReminderEnabled, K::exerciseReminderTime};
+}
+
+PrefKeys AppRuntime::foregroundKeys()
+{
+    return {K::protectionEnabled,  K::autoPauseEnabled,          K::appRulesEnabled, K::fullScreenAutoPauseEnabled,
+            K::magicWindowEnabled, K::miniFloatingWindowEnabled, K::appRules};
+}
+
+PrefKeys AppRuntime::dayNightKeys()
+{
+    return {K::autoDayNightEnabled, K::dayStartTime, K::nightStartTime};
+}
+
+PrefKeys AppRuntime::hotkeyKeys()
+{
+    PrefKeys keys;
+    for (const HotkeyActions::Action &action : HotkeyActions::actions()) {
+        keys.insert(action.combination.id);
+    }
+    return keys;
+}
+
+AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent)
+    : QObject(parent), m_state(nullptr, clock, UsageImporter::backfill({QString(), platform.eventLog.get()})),
+      m_platform(platform), m_usageSampler(m_state, *platform.idleTime),
+      m_filterOverlays(new FilterOverlayController(m_state, *platform.stacking, m_autoPause, this)),
+      m_autoFilter(new AutoFilterControl(m_state, m_autoPause, *platform.foregroundWindow, m_state.clock(), this)),
+      m_hotkeys(new HotkeyActions(m_state, *platform.hotkeys, this)),
+      m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
+      m_network(new QNetworkAccessManager(this)),
+      m_cloud(new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), platform.identity->platformName(),
+                                 platform.identity->deviceLabel(), this, &m_state.clock())),
+      m_cloudSync(new CloudSync(m_state, *m_cloud, this)),
+      m_updateManager(new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this)),
+      m_foregroundTimer(makeTimer(this, kForegroundIntervalMs)),
+      m_overlayKeeperTimer(makeTimer(this, kOverlayKeeperIntervalMs)),
+      m_usageTimer(makeTimer(this, UsageSampler::kSampleIntervalMs)),
+      m_dayNightTimer(makeTimer(this, kDayNightIntervalMs))
+{
+    m_filterOverlays->setSolidFill(platform.solidFill.get());
+    m_filterOverlays->setGammaRamps(platform.gammaRamps.get());
+
+    connect(m_foregroundTimer, &QTimer::timeout, this, &AppRuntime::updateForegroundPauseState);
+    // A new window in front is checked at once; the timer's period stays the longest wait.
+    connect(platform.foregroundWindow.get(), &ForegroundWindowSource::changed, this,
+            &AppRuntime::updateForegroundPauseState);
+    connect(m_overlayKeeperTimer, &QTimer::timeout, m_filterOverlays, &FilterOverlayController::ensureVisible);
+    connect(m_usageTimer, &QTimer::timeout, this, &AppRuntime::trackUsage);
+    connect(m_dayNightTimer, &QTimer::timeout, this, &AppRuntime::applyDayNight);
+    connect(m_cloudSync, &CloudSync::relaxReminderRequested, m_reminders->handlers(),
+            &BreakReminders::showRelaxReminder);
+
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const auto screensChanged = [this] {
+            m_filterOverlays->syncOverlays();
+            applyFilter();
+        };
+        connect(gui, &QGuiApplication::screenAdded, this, screensChanged);
+        connect(gui, &QGuiApplication::screenRemoved, this, screensChanged);
+    }
+}
+
+AppRuntime::~AppRuntime() = default;
+
+void AppRuntime::start()
+{
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    // A reminder due right now opens from the event loop, never inside the start: a modal window here would
+    // hold up the start (and the single-instance endpoint) until it is closed.
+    m_reminders->deferChecksToEventLoop();
+    m_filterOverlays->syncOverlays();
+    applyForeground(false);
+    applyFilter();
+    applyReminders();
+    applyHotkeys();
+    applyDayNight();
+    applyAutostart();
+    connect(&m_state, &AppState::changed, this, &AppRuntime::onChanged);
+    connect(&m_autoPause, &AutoPause::pausedChanged, this, &AppRuntime::onPauseChanged);
+    m_usageTimer->start();
+    m_dayNightTimer->start();
+    // A session kept from the last run picks up the account work where it left off.
+    m_cloudSync->startWithStoredSession();
+}
+
+void AppRuntime::shutdown()
+{
+    m_hotkeys->unregisterHotkeys();
+}
+
+void AppRuntime::perform(const AppAction &action)
+{
+    if (action.changesSettings()) {
+        action.applyTo(m_state);
+        return;
+    }
+    // A break may hold a modal window for minutes: it opens from the event loop, not inside the caller.
+    QMetaObject::invokeMethod(m_reminders->handlers(), &BreakReminders::showRelaxReminder, Qt::QueuedConnection);
+}
+
+void AppRuntime::onChanged(const PrefKeys &keys)
+{
+    // The foreground check decides the pause before the filter and the timers read it; a pause it starts or ends
+    // inside this change joins the change, so each component applies once.
+    // (The day/night switch below is a change of its own, handled inside this one.)
+    const bool outerInChange = std::exchange(m_inChange, true);
+    const bool outerPauseChanged = std::exchange(m_pauseChangedInChange, false);
+    if (keys.intersects(foregroundKeys())) {
+        applyForeground(keys.contains(K::appRules));
+    }
+    if (keys.intersects(dayNightKeys())) {
+        applyDayNight();
+    }
+    const bool pauseChanged = m_pauseChangedInChange;
+    m_inChange = outerInChange;
+    m_pauseChangedInChange = outerPauseChanged;
+    if (keys.intersects(filterKeys()) || pauseChanged) {
+        applyFilter();
+    }
+    if (keys.intersects(reminderKeys()) || pauseChanged) {
+        applyReminders();
+    }
+    if (keys.intersects(hotkeyKeys())) {
+        applyHotkeys();
+    }
+    if (keys.contains(K::startWithWindows)) {
+        applyAutostart();
+    }
+}
+
+void AppRuntime::onPauseChanged()
+{
+    if (m_inChange) {
+        m_pauseChangedInChange = true;
+        return;
+    }
+    applyFilter();
+    applyReminders();
+}
+
+void AppRuntime::applyFilter()
+{
+    ++m_counts.filter;
+    qCDebug(lcRuntime) << "apply filter" << m_counts.filter;
+    m_filterOverlays->updateOverlays();
+    applyOverlayKeeper();
+}
+
+void AppRuntime::applyOverlayKeeper()
+{
+    // Where the platform reports what comes over the overlays, the controller follows that instead of a timer.
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused() || m_platform.stacking->reportsStackingChanges()) {
+        m_overlayKeeperTimer->stop();
+    } else if (!m_overlayKeeperTimer->isActive()) {
+        m_overlayKeeperTimer->start();
+    }
+}
+
+void AppRuntime::applyReminders()
+{
+    ++m_counts.reminders;
+    qCDebug(lcRuntime) << "apply reminders" << m_counts.reminders;
+    m_reminders->applyTimers();
+}
+
+void AppRuntime::applyForeground(bool rulesEdited)
+{
+    if (!AutoFilterControl::foregroundChecksNeeded(m_state)) {
+        m_foregroundTimer->stop();
+        // A pause the checks set ends with them; its change reaches the filter and the timers.
+        m_autoFilter->releasePause();
+        return;
+    }
+    if (rulesEdited) {
+        m_autoFilter->forgetAppliedRule();
+    }
+    if (!m_foregroundTimer->isActive()) {
+        m_foregroundTimer->start();
+    }
+    updateForegroundPauseState();
+}
+
+void AppRuntime::updateForegroundPauseState()
+{
+    if (!AutoFilterControl::foregroundChecksNeeded(m_state)) {
+        return;
+    }
+    ++m_counts.foreground;
+    qCDebug(lcRuntime) << "foreground check" << m_counts.foreground;
+    m_autoFilter->updateForegroundPauseState();
+}
+
+void AppRuntime::applyDayNight()
+{
+    ++m_counts.dayNight;
+    m_autoFilter->updateDayNightState();
+}
+
+void AppRuntime::applyHotkeys()
+{
+    ++m_counts.hotkeys;
+    qCDebug(lcRuntime) << "apply shortcuts" << m_counts.hotkeys;
+    m_hotkeys->registerHotkeys();
+}
+
+void AppRuntime::applyAutostart()
+{
+    ++m_counts.autostart;
+    m_platform.autostart->setEnabled(m_state.startWithWindows(), QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("--background")});
+}
+
+void AppRuntime::trackUsage()
+{
+    m_usageSampler.sample();
+    m_reminders->handlers()->updateRelaxIdlePauseState();
+}
