@@ -86,9 +86,11 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
+    // Closing hides to the tray with one hint per process; the shortcuts stay registered meanwhile.
     void closingHidesAndHintsOnce()
     {
         QSignalSpy hints(m_window->trayIcon(), &TrayIcon::messageShown);
+        const int released = m_platform->hotkeys->unregisterAllCalls;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->close();
@@ -103,7 +105,8 @@ private slots:
         m_window->close();
         QVERIFY(!m_window->isVisible());
         QCOMPARE(hints.count(), 1);
-        QVERIFY(m_platform->hotkeys->unregisterAllCalls >= 2);
+        QCOMPARE(m_platform->hotkeys->unregisterAllCalls, released);
+        QVERIFY(m_platform->hotkeys->unregistered.isEmpty());
     }
 
     void quitClosesWithoutHint()

@@ -231,8 +231,10 @@ class FakeIdentity final : public SystemIdentity {
 public:
     QString platformName() const override { return platform; }
     QString deviceLabel() const override { return label; }
+    QString exampleProgram() const override { return example; }
     QString platform = QStringLiteral("linux");
     QString label = QStringLiteral("test-host");
+    QString example = QStringLiteral("notepad.exe");
 };
 
 class FakeInstallerLauncher final : public InstallerLauncher {

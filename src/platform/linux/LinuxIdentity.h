@@ -6,5 +6,6 @@
 class LinuxIdentity final : public SystemIdentity {
 public:
     QString platformName() const override { return QStringLiteral("linux"); }
+    QString exampleProgram() const override { return QStringLiteral("firefox"); }
     QString deviceLabel() const override;
 };

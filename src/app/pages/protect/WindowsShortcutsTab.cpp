@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -86,8 +87,29 @@ QWidget *WindowsShortcutsTab::buildHotkeysCard()
     for (const QString &name : names) {
         addHotkeyRow(layout, name);
     }
+    // Shown only while another program holds a combination: which ones, and a way to try again.
+    auto *refused = new QHBoxLayout;
+    refused->setSpacing(10);
+    m_refusedLine = makeLabel(QString(), QStringLiteral("MutedText"));
+    m_refusedLine->setWordWrap(true);
+    m_refusedLine->hide();
+    m_retry = makeButton(QStringLiteral("Try again"), QStringLiteral("SecondaryAction"));
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, &WindowsShortcutsTab::retryShortcutsRequested);
+    refused->addWidget(m_refusedLine, 1);
+    refused->addWidget(m_retry);
+    layout->addLayout(refused);
     layout->addStretch(1);
     return card;
+}
+
+void WindowsShortcutsTab::setRefusedShortcuts(const QStringList &labels)
+{
+    m_refusedLine->setText(
+        labels.isEmpty() ? QString()
+                         : QStringLiteral("Taken by another program: %1.").arg(labels.join(QStringLiteral(", "))));
+    m_refusedLine->setVisible(!labels.isEmpty());
+    m_retry->setVisible(!labels.isEmpty());
 }
 
 void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actionName)
@@ -175,7 +197,7 @@ void WindowsShortcutsTab::addRule()
 {
     const QString title = QStringLiteral("Add rule");
     const std::optional<QString> process =
-        m_prompt(title, QStringLiteral("Program executable name (e.g. notepad.exe):"));
+        m_prompt(title, QStringLiteral("Program executable name (e.g. %1):").arg(m_exampleProgram));
     const QString program = process ? process->trimmed().toLower() : QString();
     if (program.isEmpty()) {
         return;

@@ -8,6 +8,7 @@
 class AppState;
 class HotkeyEdit;
 class PreferenceBinder;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
@@ -26,6 +27,12 @@ public:
 
     void refresh();
     void setTextPrompt(TextPrompt prompt) { m_prompt = std::move(prompt); }
+    // The program named in the Add prompt's example ("notepad.exe" on Windows).
+    void setExampleProgram(const QString &program) { m_exampleProgram = program; }
+    // The shortcuts whose combination another program holds, by label; the card says so and offers a retry.
+    void setRefusedShortcuts(const QStringList &labels);
+    QLabel *refusedLine() const { return m_refusedLine; }
+    QPushButton *retryButton() const { return m_retry; }
 
     // "Add": asks for the program, then for the mode, and appends the rule when both are given.
     void addRule();
@@ -41,6 +48,8 @@ signals:
     void hotkeysEdited();
     // A shortcut field started or stopped listening for keys.
     void hotkeyCaptureChanged(bool listening);
+    // "Try again": the refused shortcuts should be registered once more.
+    void retryShortcutsRequested();
 
 private:
     QWidget *buildMagicWindowCard();
@@ -53,5 +62,8 @@ private:
     PreferenceBinder *m_binder;
     TextPrompt m_prompt;
     QTableWidget *m_rules = nullptr;
+    QString m_exampleProgram = QStringLiteral("notepad.exe");
+    QLabel *m_refusedLine = nullptr;
+    QPushButton *m_retry = nullptr;
     QList<HotkeyEdit *> m_hotkeyFields;
 };

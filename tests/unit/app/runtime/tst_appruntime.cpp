@@ -1,6 +1,8 @@
 #include "PreferenceCatalog.h"
 #include "TempStore.h"
 #include "app/MainWindow.h"
+#include "app/pages/ProtectPage.h"
+#include "app/pages/protect/WindowsShortcutsTab.h"
 #include "app/runtime/AppRuntime.h"
 #include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/HotkeyActions.h"
@@ -8,6 +10,8 @@
 #include "state/AppState.h"
 #include "state/Clock.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -263,6 +267,40 @@ private slots:
         QVERIFY(window.state().protectionEnabled());
         window.quitFromTray();
         QVERIFY(m_platform->hotkeys->registered.isEmpty());
+    }
+
+    // A combination another program holds: the Hotkeys card says which, and its "Try again" takes it once the
+    // other program has let go.
+    void refusedShortcutIsShownAndRetried()
+    {
+        m_platform->hotkeys->refused = QStringList{QStringLiteral("F8")};
+        MainWindow window(m_platform->services(), &m_clock);
+        window.state().setHotkeyToggleProtection(QStringLiteral("F8"));
+        WindowsShortcutsTab *tab = window.protectPage()->windowsShortcutsTab();
+        QVERIFY(!tab->refusedLine()->isHidden());
+        QCOMPARE(tab->refusedLine()->text(), QStringLiteral("Taken by another program: Toggle protection."));
+        QVERIFY(!tab->retryButton()->isHidden());
+
+        m_platform->hotkeys->refused.clear();
+        tab->retryButton()->click();
+        QCOMPARE(m_platform->hotkeys->registered.value(5), QStringLiteral("F8"));
+        QVERIFY(tab->refusedLine()->isHidden());
+        QVERIFY(tab->retryButton()->isHidden());
+    }
+
+    // The Add prompt's example names a program as this system names it.
+    void addPromptFitsThePlatform()
+    {
+        m_platform->identity->example = QStringLiteral("firefox");
+        MainWindow window(m_platform->services(), &m_clock);
+        WindowsShortcutsTab *tab = window.protectPage()->windowsShortcutsTab();
+        QStringList prompts;
+        tab->setTextPrompt([&prompts](const QString &, const QString &prompt) -> std::optional<QString> {
+            prompts.append(prompt);
+            return std::nullopt;
+        });
+        tab->addRule();
+        QCOMPARE(prompts, QStringList{QStringLiteral("Program executable name (e.g. firefox):")});
     }
 
 private:
