@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     session.accessToken = QStringLiteral("token");
     session.refreshToken = QStringLiteral("refresh");
     session.expiresAt = QDateTime(today, QTime(23, 0)).toMSecsSinceEpoch();
-    session.save();
+    QSettings store(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+    session.save(store);
 
     ManualClock clock(QDateTime(today, QTime(9, 0)));
     AppState state(nullptr, &clock);
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
     timer.restart();
     for (int i = 0; i < saves; ++i) {
         session.accessToken = QStringLiteral("token-%1").arg(i);
-        session.save();
+        session.save(store);
     }
     const double saveMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 / saves;
 

@@ -1,7 +1,5 @@
 #include "cloud/CloudSession.h"
 
-#include "state/SettingsStore.h"
-
 #include <QSettings>
 
 namespace {
@@ -16,26 +14,28 @@ const QString kAvatarUrl = QStringLiteral("avatarUrl");
 const QString kDeviceId = QStringLiteral("deviceId");
 const QString kAppliedAt = QStringLiteral("cloudSettingsAppliedAtMs");
 
-// Opens the store at the group; the file is made private to its owner before anything is written into it.
+// The store at the group for one operation; what was written is on disk when it ends.
 class CloudGroup {
 public:
-    CloudGroup() : m_settings(SettingsStore::organisation(), SettingsStore::application())
+    explicit CloudGroup(QSettings &settings) : m_settings(settings) { m_settings.beginGroup(kGroup); }
+    ~CloudGroup()
     {
-        SettingsStore::restrictToOwner(m_settings.fileName());
-        m_settings.beginGroup(kGroup);
+        m_settings.endGroup();
+        m_settings.sync();
     }
-    ~CloudGroup() { m_settings.sync(); }
+    CloudGroup(const CloudGroup &) = delete;
+    CloudGroup &operator=(const CloudGroup &) = delete;
     QSettings *operator->() { return &m_settings; }
 
 private:
-    QSettings m_settings;
+    QSettings &m_settings;
 };
 
 } // namespace
 
-CloudSession CloudSession::load()
+CloudSession CloudSession::load(QSettings &store)
 {
-    CloudGroup group;
+    CloudGroup group(store);
     CloudSession session;
     session.accessToken = group->value(kAccessToken).toString();
     session.refreshToken = group->value(kRefreshToken).toString();
@@ -47,9 +47,9 @@ CloudSession CloudSession::load()
     return session;
 }
 
-void CloudSession::save() const
+void CloudSession::save(QSettings &store) const
 {
-    CloudGroup group;
+    CloudGroup group(store);
     group->setValue(kAccessToken, accessToken);
     group->setValue(kRefreshToken, refreshToken);
     group->setValue(kExpiresAt, expiresAt);
@@ -58,29 +58,29 @@ void CloudSession::save() const
     group->setValue(kAvatarUrl, avatarUrl);
 }
 
-void CloudSession::clearStored(const QString &deviceId)
+void CloudSession::clearStored(QSettings &store, const QString &deviceId)
 {
-    CloudGroup group;
+    CloudGroup group(store);
     group->remove(QString()); // the whole group
     if (!deviceId.isEmpty()) {
         group->setValue(kDeviceId, deviceId);
     }
 }
 
-void CloudSession::saveDeviceId(const QString &deviceId)
+void CloudSession::saveDeviceId(QSettings &store, const QString &deviceId)
 {
-    CloudGroup group;
+    CloudGroup group(store);
     group->setValue(kDeviceId, deviceId);
 }
 
-qint64 CloudSession::cloudSettingsAppliedAtMs()
+qint64 CloudSession::cloudSettingsAppliedAtMs(QSettings &store)
 {
-    CloudGroup group;
+    CloudGroup group(store);
     return group->value(kAppliedAt, 0).toLongLong();
 }
 
-void CloudSession::setCloudSettingsAppliedAtMs(qint64 updatedAtMs)
+void CloudSession::setCloudSettingsAppliedAtMs(QSettings &store, qint64 updatedAtMs)
 {
-    CloudGroup group;
+    CloudGroup group(store);
     group->setValue(kAppliedAt, updatedAtMs);
 }

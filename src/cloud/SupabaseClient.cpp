@@ -2,9 +2,11 @@
 
 #include "cloud/CloudJson.h"
 #include "state/Clock.h"
+#include "state/SettingsStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -39,10 +41,17 @@ QString emailName(const QString &email)
 } // namespace
 
 SupabaseClient::SupabaseClient(QNetworkAccessManager *network, const QUrl &configurationUrl, const QString &platform,
-                               const QString &deviceLabel, QObject *parent, Clock *clock)
+                               const QString &deviceLabel, QObject *parent, Clock *clock, QSettings *store)
     : QObject(parent), m_http(new CloudHttp(network, this)), m_configurationUrl(configurationUrl), m_platform(platform),
-      m_deviceLabel(deviceLabel), m_clock(clock ? clock : &Clock::system())
+      m_deviceLabel(deviceLabel), m_clock(clock ? clock : &Clock::system()),
+      m_ownedStore(store ? nullptr
+                         : std::make_unique<QSettings>(SettingsStore::organisation(), SettingsStore::application())),
+      m_store(store ? store : m_ownedStore.get())
 {
+    if (m_ownedStore) {
+        // The tokens go into it: private to its owner before anything is written.
+        SettingsStore::restrictToOwner(m_store->fileName());
+    }
     loadSession();
     ensureConfig([this](bool ok) {
         if (ok && isSignedIn()) {
@@ -386,12 +395,12 @@ void SupabaseClient::storeUserMetadata(const QJsonObject &user)
 
 void SupabaseClient::saveSession()
 {
-    m_session.save();
+    m_session.save(*m_store);
 }
 
 void SupabaseClient::loadSession()
 {
-    m_session = CloudSession::load();
+    m_session = CloudSession::load(*m_store);
 }
 
 void SupabaseClient::clearSession()
@@ -399,7 +408,7 @@ void SupabaseClient::clearSession()
     const QString deviceId = m_session.deviceId;
     m_session = CloudSession();
     m_session.deviceId = deviceId;
-    CloudSession::clearStored(deviceId);
+    CloudSession::clearStored(*m_store, deviceId);
 }
 
 // ---- Daily reports -------------------------------------------------------------------------------------------------
@@ -621,7 +630,7 @@ void SupabaseClient::ensureDeviceId()
         return;
     }
     m_session.deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    CloudSession::saveDeviceId(m_session.deviceId);
+    CloudSession::saveDeviceId(*m_store, m_session.deviceId);
 }
 
 void SupabaseClient::registerDevice()

@@ -9,9 +9,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 class Clock;
 class QNetworkAccessManager;
+class QSettings;
 
 // The program's only gateway to the cloud account on a Supabase backend: configuration, sign-in and the
 // session, daily reports, the settings copy, devices and remote commands. Every operation returns at once and
@@ -27,8 +29,11 @@ public:
     // empty (no cloud service in this build: every operation then fails at once, without a request).
     // The platform name ("linux", "windows") goes into reports and the device registration; the device label
     // is the name the computer registers under.
+    // The session is kept in `store`, the program's one settings store; without one the client opens the
+    // store for itself, once.
     SupabaseClient(QNetworkAccessManager *network, const QUrl &configurationUrl, const QString &platform,
-                   const QString &deviceLabel, QObject *parent = nullptr, Clock *clock = nullptr);
+                   const QString &deviceLabel, QObject *parent = nullptr, Clock *clock = nullptr,
+                   QSettings *store = nullptr);
     ~SupabaseClient() override;
 
     bool isSignedIn() const;
@@ -159,6 +164,8 @@ private:
     QString m_platform;
     QString m_deviceLabel;
     Clock *m_clock;
+    std::unique_ptr<QSettings> m_ownedStore;
+    QSettings *m_store;
     QString m_baseUrl;
     QString m_anonKey;
     QString m_configProblem;

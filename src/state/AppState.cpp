@@ -108,7 +108,16 @@ void removeAbandonedStoreLock(const QString &storeFile)
 } // namespace
 
 AppState::AppState(QObject *parent, Clock *clock, const UsageBackfill &backfill)
-    : QObject(parent), m_settings(SettingsStore::organisation(), SettingsStore::application()),
+    : AppState(new QSettings(SettingsStore::organisation(), SettingsStore::application()), true, clock, backfill,
+               parent)
+{}
+
+AppState::AppState(QSettings &store, Clock *clock, const UsageBackfill &backfill, QObject *parent)
+    : AppState(&store, false, clock, backfill, parent)
+{}
+
+AppState::AppState(QSettings *store, bool owned, Clock *clock, const UsageBackfill &backfill, QObject *parent)
+    : QObject(parent), m_ownedSettings(owned ? store : nullptr), m_settings(*store),
       m_clock(clock ? clock : &Clock::system()), m_backfill(backfill)
 {
     removeAbandonedStoreLock(m_settings.fileName());

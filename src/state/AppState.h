@@ -16,6 +16,7 @@
 #include <QTime>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 class Clock;
 
@@ -67,6 +68,8 @@ public:
 
     // The clock is used for day keys; by default the wall clock. Without a backfill nothing is imported.
     explicit AppState(QObject *parent = nullptr, Clock *clock = nullptr, const UsageBackfill &backfill = {});
+    // The same on the program's one settings store, which the caller keeps and hands to the cloud session too.
+    AppState(QSettings &store, Clock *clock, const UsageBackfill &backfill = {}, QObject *parent = nullptr);
     ~AppState() override;
 
     // Groups setters into one change (nested batches join the outermost one).
@@ -183,12 +186,14 @@ private:
     void restoreDefaults();
     QString modeNameForColor(const QColor &color) const;
 
+    AppState(QSettings *store, bool owned, Clock *clock, const UsageBackfill &backfill, QObject *parent);
     template <typename T> bool assignPreference(T &member, const T &value, Pref::Key key);
     // Tells the subscribers, now or when the batch ends.
     void notify(const PrefKeys &keys);
     void endBatch();
 
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_ownedSettings;
+    QSettings &m_settings;
     Clock *m_clock;
     UsageBackfill m_backfill;
 

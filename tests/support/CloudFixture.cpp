@@ -1,4 +1,5 @@
 #include "CloudFixture.h"
+#include "TempStore.h"
 
 #include "cloud/CloudSession.h"
 
@@ -26,9 +27,9 @@ void CloudFixture::storeSession(bool fresh, const QString &deviceId)
     session.expiresAt = fresh ? nowMs() + 3600 * 1000 : 0;
     session.email = QStringLiteral("ada@example.com");
     session.displayName = QStringLiteral("Ada");
-    session.save();
+    session.save(*TempStore::open());
     if (!deviceId.isEmpty()) {
-        CloudSession::saveDeviceId(deviceId);
+        CloudSession::saveDeviceId(*TempStore::open(), deviceId);
     }
 }
 

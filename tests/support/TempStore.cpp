@@ -15,3 +15,8 @@ QString TempStore::storeFile() const
 {
     return QDir(m_dir.path()).filePath(QStringLiteral("Brookvane/GlarewellWindows.conf"));
 }
+
+std::unique_ptr<QSettings> TempStore::open()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+}

@@ -9,6 +9,7 @@
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
 #include "platform/PlatformServices.h"
+#include "state/SettingsStore.h"
 #include "update/UpdateManager.h"
 #include "usageimport/UsageImport.h"
 
@@ -72,15 +73,16 @@ PrefKeys AppRuntime::hotkeyKeys()
 }
 
 AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent)
-    : QObject(parent), m_state(nullptr, clock, UsageImporter::backfill({QString(), platform.eventLog.get()})),
-      m_platform(platform), m_usageSampler(m_state, *platform.idleTime),
+    : QObject(parent), m_store(SettingsStore::organisation(), SettingsStore::application()),
+      m_state(m_store, clock, UsageImporter::backfill({QString(), platform.eventLog.get()})), m_platform(platform),
+      m_usageSampler(m_state, *platform.idleTime),
       m_filterOverlays(new FilterOverlayController(m_state, *platform.stacking, m_autoPause, this)),
       m_autoFilter(new AutoFilterControl(m_state, m_autoPause, *platform.foregroundWindow, m_state.clock(), this)),
       m_hotkeys(new HotkeyActions(m_state, *platform.hotkeys, this)),
       m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
       m_network(new QNetworkAccessManager(this)),
       m_cloud(new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), platform.identity->platformName(),
-                                 platform.identity->deviceLabel(), this, &m_state.clock())),
+                                 platform.identity->deviceLabel(), this, &m_state.clock(), &m_store)),
       m_cloudSync(new CloudSync(m_state, *m_cloud, this)),
       m_updateManager(new UpdateManager(m_network, UpdateManager::configuredBaseUrl(), this)),
       m_foregroundTimer(makeTimer(this, kForegroundIntervalMs)),

@@ -6,6 +6,7 @@
 #include "state/AutoPause.h"
 
 #include <QObject>
+#include <QSettings>
 
 class AutoFilterControl;
 class Clock;
@@ -65,6 +66,7 @@ public:
     // Carries out one action of the shared vocabulary (shortcuts, tray menu, remote commands).
     void perform(const AppAction &action);
 
+    QSettings &store() { return m_store; }
     AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
     PlatformServices &platform() { return m_platform; }
@@ -101,6 +103,7 @@ private:
     void applyHotkeys();
     void applyAutostart();
 
+    QSettings m_store; // the program's one settings store, shared by the settings and the cloud session
     AppState m_state;
     PlatformServices &m_platform;
     AutoPause m_autoPause;

@@ -197,7 +197,7 @@ void CloudSync::applyCloudSettings(const QVariantMap &payload, qint64 updatedAtM
     if (updatedAtMs <= 0 || !m_client.isSignedIn()) {
         return;
     }
-    if (CloudSession::cloudSettingsAppliedAtMs() >= updatedAtMs) {
+    if (CloudSession::cloudSettingsAppliedAtMs(m_state.settings()) >= updatedAtMs) {
         return; // not newer than what this computer applied last; nothing is pushed back either
     }
     // The setters below emit stateChanged; the flag keeps the change detection from sending the copy back.
@@ -205,7 +205,7 @@ void CloudSync::applyCloudSettings(const QVariantMap &payload, qint64 updatedAtM
     m_state.applyCloudSettingsSnapshot(QJsonObject::fromVariantMap(payload));
     m_lastSnapshot = m_state.cloudSettingsSnapshot();
     m_applying = false;
-    CloudSession::setCloudSettingsAppliedAtMs(updatedAtMs);
+    CloudSession::setCloudSettingsAppliedAtMs(m_state.settings(), updatedAtMs);
 }
 
 void CloudSync::applyPendingCommand(const QVariantMap &command)

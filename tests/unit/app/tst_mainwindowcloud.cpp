@@ -1,6 +1,7 @@
 #include "CloudFixture.h"
 #include "JsonText.h"
 #include "ModalResponder.h"
+#include "TempStore.h"
 #include "app/AccountViews.h"
 #include "app/MainWindow.h"
 #include "app/pages/DevicesPage.h"
@@ -279,8 +280,8 @@ private slots:
         QCOMPARE(signedOut.size(), 1);
         QVERIFY(!window.runtime().cloudClient()->isSignedIn());
         QCOMPARE(window.profileButton()->toolTip(), QStringLiteral("Profile · sign in or create an account"));
-        QCOMPARE(CloudSession::load().deviceId, self);
-        QVERIFY(CloudSession::load().refreshToken.isEmpty());
+        QCOMPARE(CloudSession::load(*TempStore::open()).deviceId, self);
+        QVERIFY(CloudSession::load(*TempStore::open()).refreshToken.isEmpty());
         QTest::qWait(1300); // past the settings upload delay
         QCOMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size(), 0);
     }

@@ -1,6 +1,7 @@
 #include "CloudFixture.h"
 #include "CloudSignalLog.h"
 #include "JsonText.h"
+#include "TempStore.h"
 #include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
 
@@ -433,7 +434,7 @@ private slots:
         CloudSession session;
         session.refreshToken = QStringLiteral("r");
         session.expiresAt = expiresInMs == 0 ? 0 : m_cloud->nowMs() + expiresInMs;
-        session.save();
+        session.save(*TempStore::open());
         m_cloud->server.route("GET", CloudFixture::kConfigPath, 500, "{}");
         SupabaseClient *client = m_cloud->client();
         QVERIFY(client->isSignedIn());
@@ -514,7 +515,7 @@ private slots:
     void signOutKeepsOnlyTheDeviceId()
     {
         m_cloud->storeSession(true, QStringLiteral("11111111-2222-4333-8444-555555555555"));
-        CloudSession::setCloudSettingsAppliedAtMs(1234);
+        CloudSession::setCloudSettingsAppliedAtMs(*TempStore::open(), 1234);
         m_cloud->server.route("GET", CloudFixture::kConfigPath, 500, "{}");
         SupabaseClient *client = m_cloud->client();
         CloudSignalLog log(client);
@@ -527,7 +528,7 @@ private slots:
         QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
         settings.beginGroup(QStringLiteral("cloud"));
         QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("deviceId")});
-        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(), qint64(0));
+        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), qint64(0));
         CloudSignalLog::settle(50);
         QCOMPARE(m_cloud->server.requestsTo("POST", "/auth/v1/logout").size(), 0);
     }

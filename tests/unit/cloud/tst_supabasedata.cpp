@@ -1,6 +1,7 @@
 #include "CloudFixture.h"
 #include "CloudSignalLog.h"
 #include "JsonText.h"
+#include "TempStore.h"
 #include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
 
@@ -452,7 +453,7 @@ private slots:
                 .match(id)
                 .hasMatch(),
             qPrintable(id));
-        QCOMPARE(CloudSession::load().deviceId, id);
+        QCOMPARE(CloudSession::load(*TempStore::open()).deviceId, id);
         const RecordedRequest request = m_cloud->server.requests().first();
         QCOMPARE(request.line(), QByteArray("POST /rest/v1/rpc/register_device"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
@@ -587,7 +588,7 @@ private slots:
         client->fetchPendingCommands();
         QVERIFY(m_cloud->server.waitForRequests(1));
         QVERIFY(!client->deviceId().isEmpty());
-        QCOMPARE(CloudSession::load().deviceId, client->deviceId());
+        QCOMPARE(CloudSession::load(*TempStore::open()).deviceId, client->deviceId());
         QVERIFY(
             m_cloud->server.requests().first().query.contains("target_device_id=eq." + client->deviceId().toLatin1()));
     }

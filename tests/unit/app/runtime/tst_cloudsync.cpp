@@ -1,5 +1,6 @@
 #include "CloudFixture.h"
 #include "JsonText.h"
+#include "TempStore.h"
 #include "app/runtime/CloudSync.h"
 #include "cloud/CloudSession.h"
 #include "state/AppState.h"
@@ -214,7 +215,7 @@ private slots:
         const QJsonObject body = uploads.first().jsonBody();
         QCOMPARE(body.value(QStringLiteral("payload")).toObject(), m_state->cloudSettingsSnapshot());
         QCOMPARE(body.value(QStringLiteral("updated_at_ms")).toInteger(), m_cloud->nowMs());
-        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(), qint64(0));
+        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), qint64(0));
     }
 
     void changeDetection_data()
@@ -279,7 +280,7 @@ private slots:
         QFETCH(bool, applied);
         build(signedIn);
         if (appliedBefore > 0) {
-            CloudSession::setCloudSettingsAppliedAtMs(appliedBefore);
+            CloudSession::setCloudSettingsAppliedAtMs(*TempStore::open(), appliedBefore);
         }
         m_state->setFilterIntensity(20);
         m_state->setFocusEnabled(false);
@@ -292,7 +293,7 @@ private slots:
                                    updatedAtMs);
         QCOMPARE(m_state->filterIntensity(), applied ? 77 : 20);
         QCOMPARE(m_state->focusEnabled(), applied);
-        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(), applied ? updatedAtMs : appliedBefore);
+        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), applied ? updatedAtMs : appliedBefore);
         QVERIFY2(!m_sync->settingsPushTimer()->isActive(), "applying the cloud copy uploads nothing");
         QVERIFY(!m_sync->isApplyingCloudSettings());
         QTest::qWait(100);
@@ -310,7 +311,7 @@ private slots:
         settleAndForget();
         m_sync->startWithStoredSession();
         QTRY_COMPARE(m_state->filterIntensity(), 66);
-        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(), qint64(1772352000000));
+        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), qint64(1772352000000));
     }
 
     void commands_data()
