@@ -88,9 +88,10 @@ private slots:
             seed.setValue(QStringLiteral("fullScreenAutoPauseEnabled"), true);
             seed.setValue(QStringLiteral("autoPauseEnabled"), true);
             seed.setValue(QStringLiteral("appRulesEnabled"), true);
+            // A colour rule for both windows' program, so that the full-screen pause alone comes and goes.
             seed.setValue(QStringLiteral("appRules"),
                           QVariantList{QVariantMap{{QStringLiteral("process"), QStringLiteral("x11_client")},
-                                                   {QStringLiteral("mode"), QStringLiteral("pause")}}});
+                                                   {QStringLiteral("mode"), QStringLiteral("Movie")}}});
             seed.setValue(QStringLiteral("usageBackfilled"), true);
         }
 
@@ -108,6 +109,8 @@ private slots:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("GLAREWELL_UPDATE_BASE_URL"), QString());
+        env.insert(QStringLiteral("GLAREWELL_CLOUD_CONFIG_URL"), QString());
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
                    QStringLiteral("glarewell.window.debug=true\nglarewell.runtime.debug=true"));
         glarewell.setProcessEnvironment(env);
@@ -152,6 +155,10 @@ private slots:
               "KiB; CPU %.2f s (%.2f %% of one core)",
               switches, seconds, pageRefreshes, foregroundChecks, filterApplies, rssBefore, rssAfter, cpuSeconds,
               100.0 * cpuSeconds / seconds);
+        if (protection) {
+            // The program does follow the switches (and logs it), so the bounds below say something.
+            QVERIFY2(foregroundChecks >= switches / 2, qPrintable(QString::number(foregroundChecks)));
+        }
         // Each switch may start or end the pause once, and each pause change refreshes once.
         QVERIFY2(pageRefreshes <= 2 * switches + 10, qPrintable(QString::number(pageRefreshes)));
         QVERIFY2(foregroundChecks <= 3 * switches + seconds, qPrintable(QString::number(foregroundChecks)));
