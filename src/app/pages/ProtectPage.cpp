@@ -43,7 +43,7 @@ ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_
     connect(m_remindersTab, &RemindersTab::previewRequested, this, &ProtectPage::previewRelaxReminderRequested);
     addTab(m_remindersTab, QStringLiteral("Reminders"));
 
-    m_focusVisionTab = new FocusVisionTab;
+    m_focusVisionTab = new FocusVisionTab(m_state);
     connect(m_focusVisionTab, &FocusVisionTab::visionTestRequested, this, &ProtectPage::visionTestRequested);
     addTab(m_focusVisionTab, QStringLiteral("Focus & Vision"));
 
@@ -88,5 +88,6 @@ void ProtectPage::refreshFromState()
     m_filterTab->refreshFromState();
     m_remindersTab->refresh();
     m_scheduleTab->refresh();
+    m_focusVisionTab->refresh();
     m_windowsShortcutsTab->refresh();
 }

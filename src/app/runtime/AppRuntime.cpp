@@ -8,6 +8,7 @@
 #include "cloud/CloudEndpoint.h"
 #include "cloud/SupabaseClient.h"
 #include "overlays/FilterOverlayController.h"
+#include "overlays/FocusOverlayController.h"
 #include "platform/PlatformServices.h"
 #include "state/SettingsStore.h"
 #include "update/UpdateManager.h"
@@ -63,6 +64,11 @@ PrefKeys AppRuntime::dayNightKeys()
     return {K::autoDayNightEnabled, K::dayStartTime, K::nightStartTime};
 }
 
+PrefKeys AppRuntime::focusKeys()
+{
+    return {K::focusEnabled, K::focusMode, K::focusTransparencyPercent, K::focusColor, K::focusHeightPixels};
+}
+
 PrefKeys AppRuntime::hotkeyKeys()
 {
     PrefKeys keys;
@@ -77,6 +83,7 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
       m_state(m_store, clock, UsageImporter::backfill({QString(), platform.eventLog.get()})), m_platform(platform),
       m_usageSampler(m_state, *platform.idleTime),
       m_filterOverlays(new FilterOverlayController(m_state, *platform.stacking, m_autoPause, this)),
+      m_focusOverlay(new FocusOverlayController(m_state, *platform.stacking, *platform.foregroundWindow, this)),
       m_autoFilter(new AutoFilterControl(m_state, m_autoPause, *platform.foregroundWindow, m_state.clock(), this)),
       m_hotkeys(new HotkeyActions(m_state, *platform.hotkeys, this)),
       m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
@@ -131,6 +138,7 @@ void AppRuntime::start()
     applyHotkeys();
     applyDayNight();
     applyAutostart();
+    applyFocus();
     connect(&m_state, &AppState::changed, this, &AppRuntime::onChanged);
     connect(&m_autoPause, &AutoPause::pausedChanged, this, &AppRuntime::onPauseChanged);
     m_usageTimer->start();
@@ -181,6 +189,9 @@ void AppRuntime::onChanged(const PrefKeys &keys)
     }
     if (keys.contains(K::startWithWindows)) {
         applyAutostart();
+    }
+    if (keys.intersects(focusKeys())) {
+        applyFocus();
     }
 }
 
@@ -264,6 +275,13 @@ void AppRuntime::applyAutostart()
     ++m_counts.autostart;
     m_platform.autostart->setEnabled(m_state.startWithWindows(), QCoreApplication::applicationFilePath(),
                                      {QStringLiteral("--background")});
+}
+
+void AppRuntime::applyFocus()
+{
+    ++m_counts.focus;
+    qCDebug(lcRuntime) << "apply focus" << m_counts.focus;
+    m_focusOverlay->apply();
 }
 
 void AppRuntime::trackUsage()

@@ -12,6 +12,7 @@ class AutoFilterControl;
 class Clock;
 class CloudSync;
 class FilterOverlayController;
+class FocusOverlayController;
 class HotkeyActions;
 class QNetworkAccessManager;
 class QTimer;
@@ -40,6 +41,7 @@ public:
     static PrefKeys foregroundKeys();
     static PrefKeys dayNightKeys();
     static PrefKeys hotkeyKeys();
+    static PrefKeys focusKeys();
 
     // How often each component has applied the settings since start: a change applies each subscribed
     // component once, and the tests and the run-time log read these.
@@ -50,6 +52,7 @@ public:
         int dayNight = 0;
         int hotkeys = 0;
         int autostart = 0;
+        int focus = 0;
     };
 
     // The settings are loaded (preferences, history, import of earlier usage, day rollover) before anything else
@@ -73,6 +76,7 @@ public:
     AutoPause &autoPause() { return m_autoPause; }
     const UsageSampler &usageSampler() const { return m_usageSampler; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
+    FocusOverlayController *focusOverlay() const { return m_focusOverlay; }
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     ReminderScheduler *reminders() const { return m_reminders; }
@@ -102,6 +106,7 @@ private:
     void applyDayNight();
     void applyHotkeys();
     void applyAutostart();
+    void applyFocus();
 
     QSettings m_store; // the program's one settings store, shared by the settings and the cloud session
     AppState m_state;
@@ -109,6 +114,7 @@ private:
     AutoPause m_autoPause;
     UsageSampler m_usageSampler;
     FilterOverlayController *m_filterOverlays;
+    FocusOverlayController *m_focusOverlay;
     AutoFilterControl *m_autoFilter;
     HotkeyActions *m_hotkeys;
     ReminderScheduler *m_reminders;

@@ -6,6 +6,8 @@
 #include "app/runtime/AppRuntime.h"
 #include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/HotkeyActions.h"
+#include "overlays/FocusOverlayController.h"
+#include "overlays/FocusOverlayWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -110,6 +112,7 @@ private slots:
         QVERIFY2(after.dayNight - before.dayNight <= 1, "day/night checked more than once");
         QVERIFY2(after.hotkeys - before.hotkeys <= 1, "shortcuts registered more than once");
         QVERIFY2(after.autostart - before.autostart <= 1, "autostart written more than once");
+        QVERIFY2(after.focus - before.focus <= 1, "focus overlay applied more than once");
         QCOMPARE(window.pageRefreshCount() - pagesBefore, 1);
     }
 
@@ -301,6 +304,31 @@ private slots:
         });
         tab->addRule();
         QCOMPARE(prompts, QStringList{QStringLiteral("Program executable name (e.g. firefox):")});
+    }
+
+    // The focus settings drive the reading band: the shortcuts switch it on, change its mode and switch it off.
+    void focusShortcutsDriveTheBand()
+    {
+        MainWindow window(m_platform->services(), &m_clock);
+        AppState &state = window.state();
+        state.setFocusHeightPixels(240);
+        QCOMPARE(window.runtime().focusOverlay()->overlay(), nullptr); // nothing built while focus is off
+        window.runtime().perform(AppAction{AppAction::Kind::FocusRead});
+        FocusOverlayWindow *overlay = window.runtime().focusOverlay()->overlay();
+        QVERIFY(overlay);
+        QVERIFY(overlay->isTracking());
+        QVERIFY(overlay->isVisible());
+        QVERIFY(!overlay->blurMode());
+        QCOMPARE(overlay->bandHeight(), 240);
+        window.runtime().perform(AppAction{AppAction::Kind::FocusBlur});
+        QVERIFY(overlay->blurMode());
+        QVERIFY(overlay->highlightForeground());
+        state.setFocusTransparencyPercent(80);
+        QCOMPARE(overlay->dimOpacity(), 0.8);
+        window.runtime().perform(AppAction{AppAction::Kind::FocusBlur});
+        QVERIFY(!state.focusEnabled());
+        QVERIFY(!overlay->isTracking());
+        QVERIFY(!overlay->isVisible());
     }
 
 private:
