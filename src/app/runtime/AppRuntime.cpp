@@ -4,6 +4,7 @@
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
 #include "app/runtime/HotkeyActions.h"
+#include "app/runtime/MiniWindowControl.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "cloud/CloudEndpoint.h"
 #include "cloud/SupabaseClient.h"
@@ -69,6 +70,18 @@ PrefKeys AppRuntime::focusKeys()
     return {K::focusEnabled, K::focusMode, K::focusTransparencyPercent, K::focusColor, K::focusHeightPixels};
 }
 
+PrefKeys AppRuntime::miniWindowKeys()
+{
+    return {K::miniFloatingWindowEnabled,
+            K::relaxEyesReminderEnabled,
+            K::miniFloatingWindowStyle,
+            K::miniFloatingAutoTranslucent,
+            K::miniFloatingTransparencyPercent,
+            K::pomodoroEnabled,
+            K::pomodoroWorkMinutes,
+            K::relaxIntervalMinutes};
+}
+
 PrefKeys AppRuntime::hotkeyKeys()
 {
     PrefKeys keys;
@@ -87,6 +100,7 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
       m_autoFilter(new AutoFilterControl(m_state, m_autoPause, *platform.foregroundWindow, m_state.clock(), this)),
       m_hotkeys(new HotkeyActions(m_state, *platform.hotkeys, this)),
       m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
+      m_miniWindow(new MiniWindowControl(m_state, *m_reminders->relaxTimer(), this)),
       m_network(new QNetworkAccessManager(this)),
       m_cloud(new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), platform.identity->platformName(),
                                  platform.identity->deviceLabel(), this, &m_state.clock(), &m_store)),
@@ -139,6 +153,7 @@ void AppRuntime::start()
     applyDayNight();
     applyAutostart();
     applyFocus();
+    applyMiniWindow();
     connect(&m_state, &AppState::changed, this, &AppRuntime::onChanged);
     connect(&m_autoPause, &AutoPause::pausedChanged, this, &AppRuntime::onPauseChanged);
     m_usageTimer->start();
@@ -192,6 +207,10 @@ void AppRuntime::onChanged(const PrefKeys &keys)
     }
     if (keys.intersects(focusKeys())) {
         applyFocus();
+    }
+    // After the reminder timers, whose countdown it shows.
+    if (keys.intersects(miniWindowKeys())) {
+        applyMiniWindow();
     }
 }
 
@@ -282,6 +301,12 @@ void AppRuntime::applyFocus()
     ++m_counts.focus;
     qCDebug(lcRuntime) << "apply focus" << m_counts.focus;
     m_focusOverlay->apply();
+}
+
+void AppRuntime::applyMiniWindow()
+{
+    ++m_counts.miniWindow;
+    m_miniWindow->apply();
 }
 
 void AppRuntime::trackUsage()

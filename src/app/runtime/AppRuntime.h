@@ -14,6 +14,7 @@ class CloudSync;
 class FilterOverlayController;
 class FocusOverlayController;
 class HotkeyActions;
+class MiniWindowControl;
 class QNetworkAccessManager;
 class QTimer;
 class ReminderScheduler;
@@ -42,6 +43,7 @@ public:
     static PrefKeys dayNightKeys();
     static PrefKeys hotkeyKeys();
     static PrefKeys focusKeys();
+    static PrefKeys miniWindowKeys();
 
     // How often each component has applied the settings since start: a change applies each subscribed
     // component once, and the tests and the run-time log read these.
@@ -53,6 +55,7 @@ public:
         int hotkeys = 0;
         int autostart = 0;
         int focus = 0;
+        int miniWindow = 0;
     };
 
     // The settings are loaded (preferences, history, import of earlier usage, day rollover) before anything else
@@ -77,6 +80,7 @@ public:
     const UsageSampler &usageSampler() const { return m_usageSampler; }
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
     FocusOverlayController *focusOverlay() const { return m_focusOverlay; }
+    MiniWindowControl *miniWindow() const { return m_miniWindow; }
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     ReminderScheduler *reminders() const { return m_reminders; }
@@ -107,6 +111,7 @@ private:
     void applyHotkeys();
     void applyAutostart();
     void applyFocus();
+    void applyMiniWindow();
 
     QSettings m_store; // the program's one settings store, shared by the settings and the cloud session
     AppState m_state;
@@ -118,6 +123,7 @@ private:
     AutoFilterControl *m_autoFilter;
     HotkeyActions *m_hotkeys;
     ReminderScheduler *m_reminders;
+    MiniWindowControl *m_miniWindow;
     QNetworkAccessManager *m_network;
     SupabaseClient *m_cloud;
     CloudSync *m_cloudSync;
