@@ -14,6 +14,8 @@ packages=(
   libxcb-xfixes0-dev libxcb-randr0-dev libxrandr-dev
   # which client owns a window that names no process (X Resource extension)
   libxcb-res0-dev
+  # the desktop's light/dark switch through GSettings, and the GNOME schema its test writes with the keyfile backend
+  libglib2.0-dev gsettings-desktop-schemas
   # fonts so the UI renders text
   fonts-dejavu-core fonts-noto-core
   # private X session for the X11 tests and screenshots

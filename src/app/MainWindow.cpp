@@ -11,6 +11,7 @@
 #include "app/pages/ReportsPage.h"
 #include "app/pages/SettingsPage.h"
 #include "app/pages/protect/FilterTab.h"
+#include "app/pages/protect/ScheduleTab.h"
 #include "app/pages/protect/WindowsShortcutsTab.h"
 #include "app/runtime/AppRuntime.h"
 #include "app/runtime/BreakReminders.h"
@@ -240,9 +241,12 @@ ProtectPage *MainWindow::createProtectPage()
     connect(page, &ProtectPage::visionTestRequested, this, &MainWindow::openVisionDialog);
     connect(page, &ProtectPage::hotkeyCaptureChanged, m_runtime.hotkeyActions(), &HotkeyActions::setSuspended);
     page->filterTab()->setFilterPath(m_runtime.filterOverlays()->path());
+    PlatformServices &platform = m_runtime.platform();
+    page->scheduleTab()->setThemeSwitchAvailable(platform.desktopTheme->canSwitchTheme());
+    page->scheduleTab()->setTaskbarTransparencyAvailable(platform.taskbar->supportsTransparency());
     WindowsShortcutsTab *shortcuts = page->windowsShortcutsTab();
     HotkeyActions *hotkeys = m_runtime.hotkeyActions();
-    shortcuts->setExampleProgram(m_runtime.platform().identity->exampleProgram());
+    shortcuts->setExampleProgram(platform.identity->exampleProgram());
     shortcuts->setRefusedShortcuts(hotkeys->refusedLabels());
     connect(hotkeys, &HotkeyActions::registrationsChanged, shortcuts,
             [shortcuts, hotkeys] { shortcuts->setRefusedShortcuts(hotkeys->refusedLabels()); });

@@ -70,12 +70,14 @@ public:
 
 class Taskbar final : public TaskbarControl {
 public:
+    bool supportsTransparency() const override { return false; }
     bool setTaskbarVisible(bool) override { return false; }
     int runTransparencyHelper(bool) override { return 2; }
 };
 
 class Theme final : public DesktopTheme {
 public:
+    bool canSwitchTheme() const override { return false; }
     bool applyDarkTheme(bool) override { return false; }
 };
 

@@ -1,5 +1,6 @@
 #include "app/runtime/AppRuntime.h"
 
+#include "app/runtime/AutoDarkControl.h"
 #include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
@@ -82,6 +83,11 @@ PrefKeys AppRuntime::miniWindowKeys()
             K::relaxIntervalMinutes};
 }
 
+PrefKeys AppRuntime::autoDarkKeys()
+{
+    return {K::autoDarkEnabled, K::autoDarkDayStartTime, K::autoDarkNightStartTime};
+}
+
 PrefKeys AppRuntime::hotkeyKeys()
 {
     PrefKeys keys;
@@ -101,6 +107,7 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
       m_hotkeys(new HotkeyActions(m_state, *platform.hotkeys, this)),
       m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
       m_miniWindow(new MiniWindowControl(m_state, *m_reminders->relaxTimer(), this)),
+      m_autoDark(new AutoDarkControl(m_state, *platform.desktopTheme, m_state.clock(), this)),
       m_network(new QNetworkAccessManager(this)),
       m_cloud(new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), platform.identity->platformName(),
                                  platform.identity->deviceLabel(), this, &m_state.clock(), &m_store)),
@@ -154,6 +161,7 @@ void AppRuntime::start()
     applyAutostart();
     applyFocus();
     applyMiniWindow();
+    applyAutoDark();
     connect(&m_state, &AppState::changed, this, &AppRuntime::onChanged);
     connect(&m_autoPause, &AutoPause::pausedChanged, this, &AppRuntime::onPauseChanged);
     m_usageTimer->start();
@@ -211,6 +219,9 @@ void AppRuntime::onChanged(const PrefKeys &keys)
     // After the reminder timers, whose countdown it shows.
     if (keys.intersects(miniWindowKeys())) {
         applyMiniWindow();
+    }
+    if (keys.intersects(autoDarkKeys())) {
+        applyAutoDark();
     }
 }
 
@@ -309,8 +320,15 @@ void AppRuntime::applyMiniWindow()
     m_miniWindow->apply();
 }
 
+void AppRuntime::applyAutoDark()
+{
+    ++m_counts.autoDark;
+    m_autoDark->update();
+}
+
 void AppRuntime::trackUsage()
 {
     m_usageSampler.sample();
     m_reminders->handlers()->updateRelaxIdlePauseState();
+    m_autoDark->update();
 }

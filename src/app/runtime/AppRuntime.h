@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSettings>
 
+class AutoDarkControl;
 class AutoFilterControl;
 class Clock;
 class CloudSync;
@@ -44,6 +45,7 @@ public:
     static PrefKeys hotkeyKeys();
     static PrefKeys focusKeys();
     static PrefKeys miniWindowKeys();
+    static PrefKeys autoDarkKeys();
 
     // How often each component has applied the settings since start: a change applies each subscribed
     // component once, and the tests and the run-time log read these.
@@ -56,6 +58,7 @@ public:
         int autostart = 0;
         int focus = 0;
         int miniWindow = 0;
+        int autoDark = 0;
     };
 
     // The settings are loaded (preferences, history, import of earlier usage, day rollover) before anything else
@@ -81,6 +84,7 @@ public:
     FilterOverlayController *filterOverlays() const { return m_filterOverlays; }
     FocusOverlayController *focusOverlay() const { return m_focusOverlay; }
     MiniWindowControl *miniWindow() const { return m_miniWindow; }
+    AutoDarkControl *autoDark() const { return m_autoDark; }
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     ReminderScheduler *reminders() const { return m_reminders; }
@@ -112,6 +116,7 @@ private:
     void applyAutostart();
     void applyFocus();
     void applyMiniWindow();
+    void applyAutoDark();
 
     QSettings m_store; // the program's one settings store, shared by the settings and the cloud session
     AppState m_state;
@@ -124,6 +129,7 @@ private:
     HotkeyActions *m_hotkeys;
     ReminderScheduler *m_reminders;
     MiniWindowControl *m_miniWindow;
+    AutoDarkControl *m_autoDark;
     QNetworkAccessManager *m_network;
     SupabaseClient *m_cloud;
     CloudSync *m_cloudSync;

@@ -174,12 +174,14 @@ public:
 
 class FakeDesktopTheme final : public DesktopTheme {
 public:
+    bool canSwitchTheme() const override { return switchable; }
     bool applyDarkTheme(bool isDark) override
     {
         dark = isDark;
         ++applyCalls;
-        return true;
+        return switchable;
     }
+    bool switchable = true;
     bool dark = false;
     int applyCalls = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
 #include "platform/linux/LinuxAutostart.h"
+#include "platform/linux/LinuxDesktopTheme.h"
 #include "platform/linux/LinuxForegroundWindow.h"
 #include "platform/linux/LinuxGammaRamps.h"
 #include "platform/linux/LinuxGlobalHotkeys.h"
@@ -30,6 +31,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->eventLog = std::make_unique<LinuxJournalEventLog>();
     services->identity = std::make_unique<LinuxIdentity>();
     services->installer = std::make_unique<LinuxInstallerLauncher>();
+    services->desktopTheme = std::make_unique<LinuxDesktopTheme>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;

@@ -8,16 +8,18 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 ScheduleTab::ScheduleTab(AppState &state, QWidget *parent)
     : QWidget(parent), m_binder(new PreferenceBinder(state, this))
 {
     QGridLayout *grid = ProtectPage::makeTabGrid(this);
     grid->addWidget(buildDayNightCard(), 0, 0);
-    // (0, 1) holds the "Auto Dark" card of the desktop theme schedule.
+    grid->addWidget(buildAutoDarkCard(), 0, 1);
     grid->setRowStretch(1, 1);
 }
 
@@ -63,4 +65,55 @@ QWidget *ScheduleTab::buildDayNightCard()
     addPercent(QStringLiteral("Night dim:"), Pref::nightDimmingStrength);
     layout->addStretch(1);
     return card;
+}
+
+QWidget *ScheduleTab::buildAutoDarkCard()
+{
+    QVBoxLayout *layout = makeCardLayout();
+    GlassCard *card = makeCard(layout);
+    layout->addWidget(makeSectionHeader(
+        card, QStringLiteral("Auto Dark"), QStringLiteral("Switches the whole Windows light/dark theme on a schedule."),
+        {QStringLiteral("Choose when your day starts and when your night starts."),
+         QStringLiteral("During the day Windows uses the light theme; at night it switches to the dark theme."),
+         QStringLiteral("The transparent taskbar option also makes the taskbar see-through (needs administrator "
+                        "rights).")}));
+
+    auto *enabled = new QCheckBox(QStringLiteral("Auto Dark mode (switch Windows dark/light theme on schedule)"));
+    layout->addWidget(enabled);
+    m_binder->check(enabled, Pref::autoDarkEnabled);
+    for (const auto &[label, preference] :
+         {std::pair{QStringLiteral("Day starts at:"), &Pref::autoDarkDayStartTime},
+          std::pair{QStringLiteral("Night starts at:"), &Pref::autoDarkNightStartTime}}) {
+        auto *edit = new QTimeEdit;
+        edit->setDisplayFormat(QStringLiteral("hh:mm"));
+        addLabelledRow(layout, label, edit);
+        edit->setAccessibleName(QStringLiteral("Auto Dark ") + label);
+        m_binder->time(edit, *preference);
+    }
+    m_themeNote = makeLabel(QStringLiteral("This desktop offers no light/dark switch: the schedule is kept, and "
+                                           "nothing on the desktop changes."),
+                            QStringLiteral("MutedText"), true);
+    m_themeNote->hide();
+    layout->addWidget(m_themeNote);
+
+    m_transparentTaskbar = new QCheckBox(QStringLiteral("Transparent taskbar (requires admin)"));
+    layout->addWidget(m_transparentTaskbar);
+    m_binder->check(m_transparentTaskbar, Pref::autoDarkTransparentTaskbar);
+    m_taskbarNote = makeLabel(QStringLiteral("The taskbar has no transparency setting on this system."),
+                              QStringLiteral("MutedText"), true);
+    m_taskbarNote->hide();
+    layout->addWidget(m_taskbarNote);
+    layout->addStretch(1);
+    return card;
+}
+
+void ScheduleTab::setThemeSwitchAvailable(bool available)
+{
+    m_themeNote->setVisible(!available);
+}
+
+void ScheduleTab::setTaskbarTransparencyAvailable(bool available)
+{
+    m_transparentTaskbar->setEnabled(available);
+    m_taskbarNote->setVisible(!available);
 }

@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QtTest>
@@ -102,6 +103,31 @@ private slots:
         QCOMPARE(findNamed<QTimeEdit>(&f.tab, QStringLiteral("Day starts at:"))->time(), QTime(6, 30));
         QVERIFY(findWithText<QCheckBox>(&f.tab, QStringLiteral("Auto Day/Night"))->isChecked());
         QCOMPARE(changes.count(), 0);
+    }
+
+    // The "Auto Dark" card: its switch and times store their settings; what the system lacks is said in a line.
+    void autoDarkCard()
+    {
+        Fixture f;
+        auto *check = findWithText<QCheckBox>(
+            &f.tab, QStringLiteral("Auto Dark mode (switch Windows dark/light theme on schedule)"));
+        QVERIFY(check);
+        check->click();
+        QCOMPARE(f.stored(QStringLiteral("autoDarkEnabled")).toBool(), true);
+        auto *night = findNamed<QTimeEdit>(&f.tab, QStringLiteral("Auto Dark Night starts at:"));
+        QVERIFY(night);
+        night->setTime(QTime(20, 30));
+        QCOMPARE(f.state.autoDarkNightStartTime(), QTime(20, 30));
+        QCOMPARE(f.state.nightStartTime(), QTime(19, 0)); // the filter's schedule is another one
+
+        QVERIFY(f.tab.themeNote()->isHidden());
+        f.tab.setThemeSwitchAvailable(false);
+        QVERIFY(!f.tab.themeNote()->isHidden());
+        QVERIFY(f.tab.transparentTaskbar()->isEnabled());
+        f.tab.setTaskbarTransparencyAvailable(false);
+        QVERIFY(!f.tab.transparentTaskbar()->isEnabled());
+        QVERIFY(
+            findWithText<QLabel>(&f.tab, QStringLiteral("The taskbar has no transparency setting on this system.")));
     }
 };
 

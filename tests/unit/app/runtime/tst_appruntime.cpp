@@ -114,6 +114,7 @@ private slots:
         QVERIFY2(after.autostart - before.autostart <= 1, "autostart written more than once");
         QVERIFY2(after.focus - before.focus <= 1, "focus overlay applied more than once");
         QVERIFY2(after.miniWindow - before.miniWindow <= 1, "mini window applied more than once");
+        QVERIFY2(after.autoDark - before.autoDark <= 1, "theme schedule checked more than once");
         QCOMPARE(window.pageRefreshCount() - pagesBefore, 1);
     }
 
