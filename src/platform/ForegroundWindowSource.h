@@ -13,6 +13,9 @@ struct ForegroundWindow {
     QString title;
     QRect frame;  // window rectangle in desktop coordinates, frame included
     QRect screen; // geometry of the screen nearest to the window; null when unknown
+    // Height of the frame above the client area (the title bar) as the window manager announces it; 0 for a
+    // window without a frame; -1 when the system does not tell.
+    int frameTop = -1;
     bool visible = true;
     bool minimized = false;
     bool ownProcess = false;

@@ -5,6 +5,7 @@
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
 #include "app/runtime/HotkeyActions.h"
+#include "app/runtime/MagicToolbarControl.h"
 #include "app/runtime/MiniWindowControl.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "cloud/CloudEndpoint.h"
@@ -88,6 +89,11 @@ PrefKeys AppRuntime::autoDarkKeys()
     return {K::autoDarkEnabled, K::autoDarkDayStartTime, K::autoDarkNightStartTime};
 }
 
+PrefKeys AppRuntime::magicToolbarKeys()
+{
+    return {K::magicWindowEnabled, K::magicToolbarShowOnHover, K::magicToolbarColor};
+}
+
 PrefKeys AppRuntime::hotkeyKeys()
 {
     PrefKeys keys;
@@ -108,6 +114,7 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
       m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
       m_miniWindow(new MiniWindowControl(m_state, *m_reminders->relaxTimer(), this)),
       m_autoDark(new AutoDarkControl(m_state, *platform.desktopTheme, m_state.clock(), this)),
+      m_magicToolbar(new MagicToolbarControl(m_state, *platform.foregroundWindow, this)),
       m_network(new QNetworkAccessManager(this)),
       m_cloud(new SupabaseClient(m_network, CloudEndpoint::configurationUrl(), platform.identity->platformName(),
                                  platform.identity->deviceLabel(), this, &m_state.clock(), &m_store)),
@@ -128,6 +135,7 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
     connect(m_overlayKeeperTimer, &QTimer::timeout, m_filterOverlays, &FilterOverlayController::ensureVisible);
     connect(m_usageTimer, &QTimer::timeout, this, &AppRuntime::trackUsage);
     connect(m_dayNightTimer, &QTimer::timeout, this, &AppRuntime::applyDayNight);
+    connect(m_magicToolbar, &MagicToolbarControl::actionRequested, this, &AppRuntime::perform);
     connect(m_cloudSync, &CloudSync::relaxReminderRequested, m_reminders->handlers(),
             &BreakReminders::showRelaxReminder);
 
@@ -162,6 +170,7 @@ void AppRuntime::start()
     applyFocus();
     applyMiniWindow();
     applyAutoDark();
+    applyMagicToolbar();
     connect(&m_state, &AppState::changed, this, &AppRuntime::onChanged);
     connect(&m_autoPause, &AutoPause::pausedChanged, this, &AppRuntime::onPauseChanged);
     m_usageTimer->start();
@@ -222,6 +231,9 @@ void AppRuntime::onChanged(const PrefKeys &keys)
     }
     if (keys.intersects(autoDarkKeys())) {
         applyAutoDark();
+    }
+    if (keys.intersects(magicToolbarKeys())) {
+        applyMagicToolbar();
     }
 }
 
@@ -324,6 +336,12 @@ void AppRuntime::applyAutoDark()
 {
     ++m_counts.autoDark;
     m_autoDark->update();
+}
+
+void AppRuntime::applyMagicToolbar()
+{
+    ++m_counts.magicToolbar;
+    m_magicToolbar->apply();
 }
 
 void AppRuntime::trackUsage()

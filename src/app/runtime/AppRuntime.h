@@ -15,6 +15,7 @@ class CloudSync;
 class FilterOverlayController;
 class FocusOverlayController;
 class HotkeyActions;
+class MagicToolbarControl;
 class MiniWindowControl;
 class QNetworkAccessManager;
 class QTimer;
@@ -46,6 +47,7 @@ public:
     static PrefKeys focusKeys();
     static PrefKeys miniWindowKeys();
     static PrefKeys autoDarkKeys();
+    static PrefKeys magicToolbarKeys();
 
     // How often each component has applied the settings since start: a change applies each subscribed
     // component once, and the tests and the run-time log read these.
@@ -59,6 +61,7 @@ public:
         int focus = 0;
         int miniWindow = 0;
         int autoDark = 0;
+        int magicToolbar = 0;
     };
 
     // The settings are loaded (preferences, history, import of earlier usage, day rollover) before anything else
@@ -85,6 +88,7 @@ public:
     FocusOverlayController *focusOverlay() const { return m_focusOverlay; }
     MiniWindowControl *miniWindow() const { return m_miniWindow; }
     AutoDarkControl *autoDark() const { return m_autoDark; }
+    MagicToolbarControl *magicToolbar() const { return m_magicToolbar; }
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     ReminderScheduler *reminders() const { return m_reminders; }
@@ -117,6 +121,7 @@ private:
     void applyFocus();
     void applyMiniWindow();
     void applyAutoDark();
+    void applyMagicToolbar();
 
     QSettings m_store; // the program's one settings store, shared by the settings and the cloud session
     AppState m_state;
@@ -130,6 +135,7 @@ private:
     ReminderScheduler *m_reminders;
     MiniWindowControl *m_miniWindow;
     AutoDarkControl *m_autoDark;
+    MagicToolbarControl *m_magicToolbar;
     QNetworkAccessManager *m_network;
     SupabaseClient *m_cloud;
     CloudSync *m_cloudSync;

@@ -181,6 +181,7 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
         const int right = frame.size() == 4 ? static_cast<int>(frame.at(1)) : 0;
         const int top = frame.size() == 4 ? static_cast<int>(frame.at(2)) : 0;
         const int bottom = frame.size() == 4 ? static_cast<int>(frame.at(3)) : 0;
+        result.frameTop = frame.size() == 4 ? top : -1;
         result.frame = QRect(position->dst_x - border - left, position->dst_y - border - top,
                              geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom);
     }

@@ -9,12 +9,15 @@
 #include "ui/widgets/UiBuilders.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,18 +29,23 @@ WindowsShortcutsTab::WindowsShortcutsTab(AppState &state, QWidget *parent)
         const QString text = QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
         return ok ? std::optional<QString>(text) : std::nullopt;
     };
+    m_chooseColor = [this](const QString &title, const QColor &current) {
+        return QColorDialog::getColor(current, this, title);
+    };
     QGridLayout *grid = ProtectPage::makeTabGrid(this);
     grid->addWidget(buildMagicWindowCard(), 0, 0);
     grid->addWidget(buildHotkeysCard(), 0, 1);
     grid->addWidget(buildRulesCard(), 1, 0, 1, 2);
     grid->setRowStretch(2, 1);
     refreshRules();
+    showToolbarColor();
 }
 
 void WindowsShortcutsTab::refresh()
 {
     m_binder->refresh();
     refreshRules();
+    showToolbarColor();
 }
 
 HotkeyEdit *WindowsShortcutsTab::hotkeyField(const QString &label) const
@@ -61,7 +69,59 @@ QWidget *WindowsShortcutsTab::buildMagicWindowCard()
          QStringLiteral("Use it to switch to dark or grey mode and back without opening the main window."),
          QStringLiteral("Choose where the toolbar appears, how far it is offset, and how long it waits before "
                         "appearing.")}));
-    // The toolbar's own controls (switches, colour, placement, offset, delay) come before these rows.
+    auto *enabled = new QCheckBox(QStringLiteral("Enable Magic Window"));
+    layout->addWidget(enabled);
+    m_binder->check(enabled, Pref::magicWindowEnabled);
+    auto *hover = new QCheckBox(QStringLiteral("Show Magic Toolbar on title-bar hover"));
+    layout->addWidget(hover);
+    m_binder->check(hover, Pref::magicToolbarShowOnHover);
+
+    auto *colourRow = new QHBoxLayout;
+    colourRow->setSpacing(10);
+    colourRow->addWidget(makeLabel(QStringLiteral("Magic Toolbar color:"), QStringLiteral("MutedText")));
+    colourRow->addStretch(1);
+    m_toolbarSwatch = new QPushButton;
+    m_toolbarSwatch->setAccessibleName(QStringLiteral("Magic Toolbar color"));
+    m_toolbarSwatch->setFixedSize(28, 28);
+    connect(m_toolbarSwatch, &QPushButton::clicked, this, [this] {
+        const QColor chosen = m_chooseColor(QStringLiteral("Magic Toolbar color"), m_state.magicToolbarColor());
+        if (chosen.isValid()) {
+            m_state.setMagicToolbarColor(chosen);
+            showToolbarColor();
+        }
+    });
+    auto *reset = makeButton(QStringLiteral("Reset"), QStringLiteral("SecondaryAction"));
+    reset->setAccessibleName(QStringLiteral("Reset toolbar color"));
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_state.setMagicToolbarColor(QColor(120, 90, 255));
+        showToolbarColor();
+    });
+    colourRow->addWidget(m_toolbarSwatch);
+    colourRow->addWidget(reset);
+    layout->addLayout(colourRow);
+
+    auto *placement = new QComboBox;
+    placement->setAccessibleName(QStringLiteral("Placement:"));
+    addLabelledRow(layout, QStringLiteral("Placement:"), placement);
+    m_binder->choice<QString>(placement, Pref::magicToolbarPlacement,
+                              {QStringLiteral("Center"), QStringLiteral("Left"), QStringLiteral("Right")},
+                              {QStringLiteral("center"), QStringLiteral("left"), QStringLiteral("right")});
+    const auto addSlider = [this, layout](const QString &label, const Preference<int> &preference, int low, int high) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
+        row->addStretch(1);
+        auto *value = makeLabel(QString(), QStringLiteral("MutedText"));
+        value->setAccessibleName(label + QStringLiteral(" value"));
+        row->addWidget(value);
+        layout->addLayout(row);
+        auto *slider = new QSlider(Qt::Horizontal);
+        slider->setAccessibleName(label);
+        slider->setRange(low, high);
+        layout->addWidget(slider);
+        m_binder->slider(slider, preference, value);
+    };
+    addSlider(QStringLiteral("Position offset:"), Pref::magicToolbarOffset, -300, 300);
+    addSlider(QStringLiteral("Delay (ms):"), Pref::magicToolbarDelayMs, 0, 2000);
     addHotkeyRow(layout, QStringLiteral("magicDarkMode"));
     addHotkeyRow(layout, QStringLiteral("magicGrayMode"));
     layout->addStretch(1);
@@ -101,6 +161,12 @@ QWidget *WindowsShortcutsTab::buildHotkeysCard()
     layout->addLayout(refused);
     layout->addStretch(1);
     return card;
+}
+
+void WindowsShortcutsTab::showToolbarColor()
+{
+    m_toolbarSwatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #888; border-radius: 4px;")
+                                       .arg(m_state.magicToolbarColor().name()));
 }
 
 void WindowsShortcutsTab::setRefusedShortcuts(const QStringList &labels)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -22,11 +23,15 @@ class WindowsShortcutsTab : public QWidget {
 public:
     // Asks for one line of text (title, prompt); nothing when cancelled.
     using TextPrompt = std::function<std::optional<QString>(const QString &, const QString &)>;
+    // Asks for a colour (title, current); an invalid colour when cancelled.
+    using ColorChooser = std::function<QColor(const QString &, const QColor &)>;
 
     explicit WindowsShortcutsTab(AppState &state, QWidget *parent = nullptr);
 
     void refresh();
     void setTextPrompt(TextPrompt prompt) { m_prompt = std::move(prompt); }
+    void setColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
+    QPushButton *toolbarSwatch() const { return m_toolbarSwatch; }
     // The program named in the Add prompt's example ("notepad.exe" on Windows).
     void setExampleProgram(const QString &program) { m_exampleProgram = program; }
     // The shortcuts whose combination another program holds, by label; the card says so and offers a retry.
@@ -57,11 +62,14 @@ private:
     QWidget *buildRulesCard();
     void addHotkeyRow(QVBoxLayout *layout, const QString &actionName);
     void refreshRules();
+    void showToolbarColor();
 
     AppState &m_state;
     PreferenceBinder *m_binder;
     TextPrompt m_prompt;
     QTableWidget *m_rules = nullptr;
+    ColorChooser m_chooseColor;
+    QPushButton *m_toolbarSwatch = nullptr;
     QString m_exampleProgram = QStringLiteral("notepad.exe");
     QLabel *m_refusedLine = nullptr;
     QPushButton *m_retry = nullptr;

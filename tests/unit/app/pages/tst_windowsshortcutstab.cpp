@@ -6,8 +6,10 @@
 #include "ui/widgets/HotkeyEdit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -187,6 +189,53 @@ private slots:
         QCOMPARE(f.state.appRules().size(), 2);
         QCOMPARE(f.ruleText(0, 0), QStringLiteral("a.exe"));
         QCOMPARE(f.ruleText(1, 0), QStringLiteral("c.exe"));
+    }
+
+    // The Magic Window card: switches, the colour swatch with its dialog and Reset, placement and the two sliders.
+    void magicWindowCard()
+    {
+        Fixture f;
+        findWithText<QCheckBox>(&f.tab, QStringLiteral("Enable Magic Window"))->click();
+        QVERIFY(f.state.magicWindowEnabled());
+        findWithText<QCheckBox>(&f.tab, QStringLiteral("Show Magic Toolbar on title-bar hover"))->click();
+        QVERIFY(!f.state.magicToolbarShowOnHover());
+
+        QPushButton *swatch = f.tab.toolbarSwatch();
+        QCOMPARE(swatch->size(), QSize(28, 28));
+        QVERIFY(swatch->styleSheet().contains(QStringLiteral("background: #785aff;")));
+        QColor answer(51, 102, 204);
+        QStringList titles;
+        f.tab.setColorChooser([&](const QString &title, const QColor &) {
+            titles.append(title);
+            return answer;
+        });
+        swatch->click();
+        QCOMPARE(f.state.magicToolbarColor(), QColor(51, 102, 204));
+        QVERIFY(swatch->styleSheet().contains(QStringLiteral("background: #3366cc;")));
+        answer = QColor();
+        swatch->click();
+        QCOMPARE(f.state.magicToolbarColor(), QColor(51, 102, 204));
+        QCOMPARE(titles, QStringList(2, QStringLiteral("Magic Toolbar color")));
+        findNamed<QPushButton>(&f.tab, QStringLiteral("Reset toolbar color"))->click();
+        QCOMPARE(f.state.magicToolbarColor(), QColor(120, 90, 255));
+
+        auto *placement = findNamed<QComboBox>(&f.tab, QStringLiteral("Placement:"));
+        QVERIFY(placement);
+        QCOMPARE(placement->count(), 3);
+        emit placement->activated(2);
+        QCOMPARE(f.state.magicToolbarPlacement(), QStringLiteral("right"));
+
+        auto *offset = findNamed<QSlider>(&f.tab, QStringLiteral("Position offset:"));
+        QVERIFY(offset);
+        QCOMPARE(offset->minimum(), -300);
+        QCOMPARE(offset->maximum(), 300);
+        offset->setValue(-40);
+        QCOMPARE(f.state.magicToolbarOffset(), -40);
+        auto *delay = findNamed<QSlider>(&f.tab, QStringLiteral("Delay (ms):"));
+        QVERIFY(delay);
+        QCOMPARE(delay->maximum(), 2000);
+        delay->setValue(750);
+        QCOMPARE(f.state.magicToolbarDelayMs(), 750);
     }
 };
 

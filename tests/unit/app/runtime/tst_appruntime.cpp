@@ -115,6 +115,7 @@ private slots:
         QVERIFY2(after.focus - before.focus <= 1, "focus overlay applied more than once");
         QVERIFY2(after.miniWindow - before.miniWindow <= 1, "mini window applied more than once");
         QVERIFY2(after.autoDark - before.autoDark <= 1, "theme schedule checked more than once");
+        QVERIFY2(after.magicToolbar - before.magicToolbar <= 1, "magic toolbar applied more than once");
         QCOMPARE(window.pageRefreshCount() - pagesBefore, 1);
     }
 
