@@ -45,7 +45,8 @@ Result measure(bool fullRepaint, bool moving, int seconds)
 
     QTimer mover;
     mover.setInterval(50); // 20 moves a second
-    QObject::connect(&mover, &QTimer::timeout, [&row] { row = 200 + (row + 7) % 600; });
+    // A steady hand: 7 rows a move, back to the top after 600 rows.
+    QObject::connect(&mover, &QTimer::timeout, [&row] { row = 200 + (row - 200 + 7) % 600; });
     // The design repaints the whole overlay at every look at the cursor.
     QTimer repaint;
     repaint.setInterval(FocusOverlayWindow::kCursorIntervalMs);

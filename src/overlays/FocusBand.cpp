@@ -64,10 +64,11 @@ QRegion FocusBand::changed(const State &from, const State &to)
         }
         return QRegion(from.foreground.intersected(whole)) | to.foreground.intersected(whole);
     }
+    // Inside both bands and outside both nothing changes: only the rows that leave or join the band do.
     const QRect before = band(from);
     const QRect after = band(to);
     if (before == after) {
         return {};
     }
-    return QRegion(before.intersected(whole)) | after.intersected(whole);
+    return (QRegion(before.intersected(whole)) ^ QRegion(after.intersected(whole)));
 }

@@ -33,6 +33,7 @@ public:
     // cursor + height / 2), not clipped to the overlay.
     static QRect band(const State &state);
     // What changes on screen from one state to the next: nothing when the same rows and window are dimmed, the
-    // rows of both bands when only the cursor moved, both windows when only the window in front changed.
+    // rows that left or joined the band when only the cursor moved, both windows when only the window in front
+    // changed.
     static QRegion changed(const State &from, const State &to);
 };

@@ -138,8 +138,23 @@ void FocusOverlayWindow::rebuildGeometry()
 
 void FocusOverlayWindow::followCursor()
 {
-    m_cursorY = m_cursorSource().y();
+    const int row = m_cursorSource().y();
+    if (row == m_cursorY) {
+        // Resting: each look costs a round trip to the window system, so look less often.
+        if (++m_stillChecks == kChecksBeforeResting) {
+            m_cursorTimer->setInterval(kRestingIntervalMs);
+        }
+    } else {
+        m_stillChecks = 0;
+        m_cursorTimer->setInterval(kCursorIntervalMs);
+    }
+    m_cursorY = row;
     apply(stateFor(m_cursorY, m_foreground));
+}
+
+int FocusOverlayWindow::cursorInterval() const
+{
+    return m_cursorTimer->interval();
 }
 
 void FocusOverlayWindow::updateForegroundRect()

@@ -14,13 +14,16 @@ class QTimer;
 // around the cursor row ("read"), or everything but the window in front ("blur"). It covers the union of the
 // screens, also those left of or above the primary one, and maps desktop positions into its own coordinates.
 //
-// The cursor is looked at every 50 ms, but a repaint happens only when the cursor row moved, and then only for
-// the rows of the old and the new band; a resting mouse costs no paint.
+// The cursor is looked at every 50 ms (every 250 ms after half a second at rest), but a repaint happens only when
+// the cursor row moved, and then only for the rows that left or joined the band; a resting mouse costs no paint.
 class FocusOverlayWindow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kCursorIntervalMs = 50;
+    // After half a second without movement the cursor is looked at less often, until it moves again.
+    static constexpr int kRestingIntervalMs = 250;
+    static constexpr int kChecksBeforeResting = 10;
     static constexpr int kForegroundIntervalMs = 500;
 
     // Where the cursor is and which window is in front, in desktop coordinates (null rectangle: none, or the
@@ -52,6 +55,7 @@ public:
     FocusBand::State bandState() const { return m_state; }
     // How many times the overlay was painted, and the region the last change asked to repaint.
     int paintCount() const { return m_paintCount; }
+    int cursorInterval() const;
     QRegion lastChangedRegion() const { return m_lastChanged; }
 
     // Covers every screen, starts following the cursor (and the window in front in blur mode) and shows.
@@ -81,6 +85,7 @@ private:
     bool m_highlightForeground = false;
     bool m_tracking = false;
     int m_cursorY = 0;
+    int m_stillChecks = 0;
     QRect m_foreground;
     int m_paintCount = 0;
     QRegion m_lastChanged;

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(window.dimOpacity(), kept);
     }
 
-    // A resting cursor repaints nothing; a moving one repaints the rows of the old and the new band only.
+    // A resting cursor repaints nothing; a moving one repaints only the rows that left or joined the band.
     void repaintsOnlyWhatChanged()
     {
         Overlay overlay(QRect(0, 0, 1000, 800));
@@ -137,10 +137,15 @@ private slots:
         }
         QTest::qWait(50);
         QCOMPARE(overlay.window.paintCount(), painted);
+        // Half a second at rest: looked at less often; the first move brings the quick pace back.
+        QCOMPARE(overlay.window.cursorInterval(), FocusOverlayWindow::kRestingIntervalMs);
 
         overlay.cursor = QPoint(10, 420);
         overlay.window.followCursor();
-        QCOMPARE(overlay.window.lastChangedRegion(), QRegion(QRect(0, 350, 1000, 120)));
+        QCOMPARE(overlay.window.cursorInterval(), FocusOverlayWindow::kCursorIntervalMs);
+        // The band moved 20 rows down: the 20 rows it left and the 20 it joined, not the rows it kept.
+        QCOMPARE(overlay.window.lastChangedRegion(),
+                 QRegion(QRect(0, 350, 1000, 20)) | QRegion(QRect(0, 450, 1000, 20)));
         QTRY_VERIFY(overlay.window.paintCount() > painted);
 
         // Far away: the two bands, not the rows between them.
