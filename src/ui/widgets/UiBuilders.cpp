@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QVBoxLayout>
 
 GlassCard *makeCard(QLayout *layout, bool strong)
@@ -59,6 +60,22 @@ QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *
     control->setAccessibleName(label);
     layout->addLayout(row);
     return row;
+}
+
+LabelledSlider addLabelledSlider(QVBoxLayout *layout, const QString &label)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
+    row->addStretch(1);
+    auto *value = makeLabel(QString(), QStringLiteral("MutedText"));
+    value->setAccessibleName(label + QStringLiteral(" value"));
+    row->addWidget(value);
+    layout->addLayout(row);
+    auto *slider = new QSlider(Qt::Horizontal);
+    slider->setAccessibleName(label);
+    layout->addWidget(slider);
+    return {slider, value};
 }
 
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines)

@@ -12,6 +12,7 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QScrollArea;
+class QSlider;
 class QVBoxLayout;
 class QWidget;
 
@@ -27,6 +28,13 @@ QLabel *makePlainLabel(const QString &text, const QString &objectName, bool word
 // A "MutedText" label and its control side by side, added to the layout; the control is named after the label
 // (accessible name).
 QHBoxLayout *addLabelledRow(QVBoxLayout *layout, const QString &label, QWidget *control);
+// A horizontal slider under a row with its label and its value's label (named "<label> value"); both named after
+// the label.
+struct LabelledSlider {
+    QSlider *slider;
+    QLabel *value;
+};
+LabelledSlider addLabelledSlider(QVBoxLayout *layout, const QString &label);
 QWidget *makeSectionHeader(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 QPushButton *makeInfoButton(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines);
 // Gives a dialog its designed size, made taller when its word-wrapped texts need more room at that width,

@@ -64,17 +64,8 @@ QWidget *FocusVisionTab::createFocusCard()
     m_binder->choice<QString>(mode, Pref::focusMode, {QStringLiteral("Focus Read"), QStringLiteral("Focus Blur")},
                               {QStringLiteral("read"), QStringLiteral("blur")});
 
-    auto *strengthRow = new QHBoxLayout;
-    strengthRow->addWidget(makeLabel(QStringLiteral("Dim strength"), QStringLiteral("MutedText")));
-    strengthRow->addStretch(1);
-    auto *strengthValue = makeLabel(QString(), QStringLiteral("MutedText"));
-    strengthValue->setAccessibleName(QStringLiteral("Dim strength value"));
-    strengthRow->addWidget(strengthValue);
-    layout->addLayout(strengthRow);
-    auto *strength = new QSlider(Qt::Horizontal);
-    strength->setAccessibleName(QStringLiteral("Dim strength"));
-    layout->addWidget(strength);
-    m_binder->slider(strength, Pref::focusTransparencyPercent, strengthValue, QStringLiteral("%1%"));
+    const LabelledSlider strength = addLabelledSlider(layout, QStringLiteral("Dim strength"));
+    m_binder->slider(strength.slider, Pref::focusTransparencyPercent, strength.value, QStringLiteral("%1%"));
 
     auto *height = new QSpinBox;
     height->setSuffix(QStringLiteral(" px"));

@@ -74,18 +74,8 @@ void RemindersTab::addSpin(QVBoxLayout *layout, const QString &label, const QStr
 
 void RemindersTab::addSlider(QVBoxLayout *layout, const QString &label, const Preference<int> &preference)
 {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
-    row->addStretch(1);
-    auto *value = makeLabel(QString(), QStringLiteral("MutedText"));
-    value->setAccessibleName(label + QStringLiteral(" value"));
-    row->addWidget(value);
-    layout->addLayout(row);
-    auto *slider = new QSlider(Qt::Horizontal);
-    slider->setAccessibleName(label);
-    layout->addWidget(slider);
-    m_binder->slider(slider, preference, value, QStringLiteral("%1%"));
+    const LabelledSlider row = addLabelledSlider(layout, label);
+    m_binder->slider(row.slider, preference, row.value, QStringLiteral("%1%"));
 }
 
 void RemindersTab::addFileRow(QVBoxLayout *layout, const QString &label, const QString &filter,

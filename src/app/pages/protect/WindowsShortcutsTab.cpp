@@ -107,18 +107,9 @@ QWidget *WindowsShortcutsTab::buildMagicWindowCard()
                               {QStringLiteral("Center"), QStringLiteral("Left"), QStringLiteral("Right")},
                               {QStringLiteral("center"), QStringLiteral("left"), QStringLiteral("right")});
     const auto addSlider = [this, layout](const QString &label, const Preference<int> &preference, int low, int high) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
-        row->addStretch(1);
-        auto *value = makeLabel(QString(), QStringLiteral("MutedText"));
-        value->setAccessibleName(label + QStringLiteral(" value"));
-        row->addWidget(value);
-        layout->addLayout(row);
-        auto *slider = new QSlider(Qt::Horizontal);
-        slider->setAccessibleName(label);
-        slider->setRange(low, high);
-        layout->addWidget(slider);
-        m_binder->slider(slider, preference, value);
+        const LabelledSlider row = addLabelledSlider(layout, label);
+        row.slider->setRange(low, high);
+        m_binder->slider(row.slider, preference, row.value);
     };
     addSlider(QStringLiteral("Position offset:"), Pref::magicToolbarOffset, -300, 300);
     addSlider(QStringLiteral("Delay (ms):"), Pref::magicToolbarDelayMs, 0, 2000);
