@@ -177,7 +177,8 @@ void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actio
     }
     auto *field = new HotkeyEdit;
     field->setObjectName(QStringLiteral("FieldInput"));
-    field->setMinimumWidth(240);
+    // Narrow enough that both cards fit side by side on a 1280-pixel laptop screen.
+    field->setMinimumWidth(220);
     addLabelledRow(layout, action->label, field);
     m_hotkeyFields.append(field);
     m_binder->hotkey(field, action->combination, [this] { emit hotkeysEdited(); });
