@@ -345,18 +345,19 @@ qint64 LinuxForegroundWindow::clientProcessId(quint32 window)
     if (!extension || !extension->present) {
         return 0;
     }
-    xcb_res_client_id_spec_t spec;
-    spec.client = window;
-    spec.mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID;
+    xcb_res_client_id_spec_t asked;
+    asked.client = window;
+    asked.mask = XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID;
     xcb_res_query_client_ids_reply_t *reply =
-        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr);
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &asked), nullptr);
     if (!reply) {
         return 0;
     }
     qint64 processId = 0;
     for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(reply); it.rem;
          xcb_res_client_id_value_next(&it)) {
-        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length >= 4) {
+        // Only the process id was asked for, so every answer is one.
+        if (it.data->length >= 4) {
             processId = *xcb_res_client_id_value_value(it.data);
             break;
         }
