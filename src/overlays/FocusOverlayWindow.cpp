@@ -81,6 +81,10 @@ void FocusOverlayWindow::setBlurMode(bool blur)
 
 void FocusOverlayWindow::setHighlightForeground(bool highlight)
 {
+    // Applied again with every focus setting; the window in front is looked at only when this changes.
+    if (highlight == m_highlightForeground) {
+        return;
+    }
     m_highlightForeground = highlight;
     if (highlight) {
         if (m_tracking) {
