@@ -24,6 +24,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy
   # D-Bus for keep-awake and lock
   dbus dbus-x11
+  # the desktop's keyring for the cloud tokens; its test runs a private gnome-keyring (secret-tool to look inside)
+  qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus-daemon
   # usage import: Windows usage database and event log readers, the systemd journal, and the tool that builds
   # a journal file for the journal test
   libesedb-dev libbfio-dev libevtx-dev libsystemd-dev systemd-journal-remote

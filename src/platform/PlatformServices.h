@@ -11,6 +11,7 @@
 #include "platform/InstallerLauncher.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
+#include "platform/SecretStore.h"
 #include "platform/SolidWindowFill.h"
 #include "platform/SystemIdentity.h"
 #include "platform/TaskbarControl.h"
@@ -37,6 +38,7 @@ struct PlatformServices {
     std::unique_ptr<EventLogSource> eventLog;
     std::unique_ptr<SystemIdentity> identity;
     std::unique_ptr<InstallerLauncher> installer;
+    std::unique_ptr<SecretStore> secrets;
 };
 
 // Implemented by the backend that the build selects.

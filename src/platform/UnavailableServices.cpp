@@ -1,6 +1,7 @@
 #include "platform/UnavailableServices.h"
 
 #include <QSysInfo>
+#include <QTimer>
 
 namespace Unavailable {
 
@@ -23,6 +24,29 @@ QString Identity::deviceLabel() const
     return QSysInfo::machineHostName();
 }
 
+void Secrets::read(const QString &, ReadHandler handler)
+{
+    QTimer::singleShot(0, &m_context, [handler] {
+        if (handler) {
+            handler(Status::Unavailable, {});
+        }
+    });
+}
+
+void Secrets::write(const QString &, const QByteArray &, WriteHandler handler)
+{
+    QTimer::singleShot(0, &m_context, [handler] {
+        if (handler) {
+            handler(Status::Unavailable);
+        }
+    });
+}
+
+void Secrets::remove(const QString &key, WriteHandler handler)
+{
+    write(key, {}, std::move(handler));
+}
+
 void fillMissing(PlatformServices &services)
 {
     fill<IdleTimeSource, IdleTime>(services.idleTime);
@@ -41,6 +65,7 @@ void fillMissing(PlatformServices &services)
     fill<EventLogSource, EventLog>(services.eventLog);
     fill<SystemIdentity, Identity>(services.identity);
     fill<InstallerLauncher, Installer>(services.installer);
+    fill<SecretStore, Secrets>(services.secrets);
 }
 
 } // namespace Unavailable

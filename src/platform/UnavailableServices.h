@@ -2,6 +2,8 @@
 
 #include "platform/PlatformServices.h"
 
+#include <QObject>
+
 // Stand-ins for services a system does not offer: every call fails quietly and changes nothing.
 namespace Unavailable {
 
@@ -110,6 +112,19 @@ public:
 class Installer final : public InstallerLauncher {
 public:
     bool launch(const QString &) override { return false; }
+};
+
+// No keyring: callers keep their secrets by their own fallback. Answers still come from the event loop, as a real
+// store's do, and none comes once the stand-in is gone.
+class Secrets final : public SecretStore {
+public:
+    void read(const QString &key, ReadHandler handler) override;
+    void write(const QString &key, const QByteArray &secret, WriteHandler handler) override;
+    void remove(const QString &key, WriteHandler handler) override;
+    bool isAvailable() const override { return false; }
+
+private:
+    QObject m_context;
 };
 
 // Fills every empty slot with its stand-in.

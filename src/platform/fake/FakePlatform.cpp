@@ -49,6 +49,7 @@ FakePlatform::FakePlatform() : m_services(std::make_unique<PlatformServices>())
     eventLog = make(m_services->eventLog, new FakeEventLog);
     identity = make(m_services->identity, new FakeIdentity);
     installer = make(m_services->installer, new FakeInstallerLauncher);
+    secrets = make(m_services->secrets, new FakeSecretStore);
 }
 
 FakePlatform::~FakePlatform() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformServices.h"
+#include "platform/fake/FakeSecretStore.h"
 
 #include <QHash>
 #include <QList>
@@ -275,6 +276,7 @@ public:
     FakeEventLog *eventLog;
     FakeIdentity *identity;
     FakeInstallerLauncher *installer;
+    FakeSecretStore *secrets;
 
 private:
     std::unique_ptr<PlatformServices> m_services;

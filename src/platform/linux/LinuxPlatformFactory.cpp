@@ -11,6 +11,7 @@
 #include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
+#include "platform/linux/LinuxSecretStore.h"
 #include "platform/linux/LinuxSolidWindowFill.h"
 #include "platform/linux/LinuxWindowStacking.h"
 #include "platform/linux/LinuxWorkstationLock.h"
@@ -32,6 +33,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->identity = std::make_unique<LinuxIdentity>();
     services->installer = std::make_unique<LinuxInstallerLauncher>();
     services->desktopTheme = std::make_unique<LinuxDesktopTheme>();
+    services->secrets = std::make_unique<LinuxSecretStore>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;
