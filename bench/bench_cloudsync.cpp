@@ -7,6 +7,7 @@
 #include "app/pages/ReportsPage.h"
 #include "app/runtime/CloudSync.h"
 #include "cloud/CloudSession.h"
+#include "cloud/CloudSettingsSync.h"
 #include "cloud/SupabaseClient.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -54,13 +55,13 @@ int main(int argc, char *argv[])
     // No configuration endpoint: nothing leaves the process.
     SupabaseClient client(&network, QUrl(), QStringLiteral("linux"), QStringLiteral("bench"), nullptr, &clock);
     CloudSync sync(state, client);
-    sync.scheduleSettingsPush(); // the first call stores the snapshot
-    sync.settingsPushTimer()->stop();
+    sync.settings().noteLocalChange(); // the first call notes the values
+    sync.settings().pushTimer()->stop();
 
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < rounds; ++i) {
-        sync.scheduleSettingsPush();
+        sync.settings().noteLocalChange();
     }
     const double detectUs = static_cast<double>(timer.nsecsElapsed()) / 1e3 / rounds;
 

@@ -18,6 +18,20 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return code > 0 && code < 200;
 }
 
+// GET follows redirects, but a request that carries credentials (the API key, a token) only within its own
+// scheme, host and port: a redirect elsewhere fails like a lost connection, and the credentials stay home.
+// Other methods follow none, so a write and its token never go anywhere but the address they were meant for.
+QNetworkRequest::RedirectPolicy redirectPolicy(const QByteArray &method, const QNetworkRequest &request)
+{
+    if (method != "GET") {
+        return QNetworkRequest::ManualRedirectPolicy;
+    }
+    if (request.hasRawHeader("Authorization") || request.hasRawHeader("apikey")) {
+        return QNetworkRequest::SameOriginRedirectPolicy;
+    }
+    return QNetworkRequest::NoLessSafeRedirectPolicy;
+}
+
 } // namespace
 
 CloudHttp::CloudHttp(QNetworkAccessManager *network, QObject *parent) : QObject(parent), m_network(network) {}
@@ -33,9 +47,7 @@ void CloudHttp::send(const QByteArray &method, QNetworkRequest request, const QB
         QTimer::singleShot(0, this, [handler] { handler(CloudReply()); });
         return;
     }
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, method == "GET"
-                                                                       ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                                       : QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirectPolicy(method, request));
     QNetworkReply *reply = nullptr;
     if (method == "GET") {
         reply = m_network->get(request);

@@ -38,8 +38,9 @@ public:
     void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
     qint64 replyLimit() const { return m_replyLimit; }
 
-    // GET follows redirects unless they lead from HTTPS to HTTP; other methods follow none, so a write and its
-    // token never go anywhere but the address they were meant for.
+    // GET follows redirects unless they lead from HTTPS to HTTP, and a GET with credentials (an "apikey" or
+    // "Authorization" header) only to its own scheme, host and port; other methods follow none, so a write and
+    // its token never go anywhere but the address they were meant for. A refused redirect ends as no answer.
     void send(const QByteArray &method, QNetworkRequest request, const QByteArray &body, Handler handler);
 
     // HTTPS, or HTTP to 127.0.0.1, ::1 or localhost.

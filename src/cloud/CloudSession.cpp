@@ -1,5 +1,6 @@
 #include "cloud/CloudSession.h"
 
+#include <QJsonDocument>
 #include <QSettings>
 
 namespace {
@@ -13,6 +14,19 @@ const QString kDisplayName = QStringLiteral("displayName");
 const QString kAvatarUrl = QStringLiteral("avatarUrl");
 const QString kDeviceId = QStringLiteral("deviceId");
 const QString kAppliedAt = QStringLiteral("cloudSettingsAppliedAtMs");
+const QString kSettingsBase = QStringLiteral("settingsBase");
+const QString kSettingsLocalChanges = QStringLiteral("settingsLocalChanges");
+const QString kFirstReportDay = QStringLiteral("firstReportDay");
+
+QJsonObject jsonValue(QSettings &settings, const QString &key)
+{
+    return QJsonDocument::fromJson(settings.value(key).toString().toUtf8()).object();
+}
+
+QString jsonText(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // The store at the group for one operation; what was written is on disk when it ends.
 class CloudGroup {
@@ -61,9 +75,13 @@ void CloudSession::save(QSettings &store) const
 void CloudSession::clearStored(QSettings &store, const QString &deviceId)
 {
     CloudGroup group(store);
+    const QString firstDay = group->value(kFirstReportDay).toString();
     group->remove(QString()); // the whole group
     if (!deviceId.isEmpty()) {
         group->setValue(kDeviceId, deviceId);
+    }
+    if (!firstDay.isEmpty()) {
+        group->setValue(kFirstReportDay, firstDay);
     }
 }
 
@@ -83,4 +101,40 @@ void CloudSession::setCloudSettingsAppliedAtMs(QSettings &store, qint64 updatedA
 {
     CloudGroup group(store);
     group->setValue(kAppliedAt, updatedAtMs);
+}
+
+QJsonObject CloudSession::settingsBase(QSettings &store)
+{
+    CloudGroup group(store);
+    return jsonValue(store, kSettingsBase);
+}
+
+void CloudSession::setSettingsBase(QSettings &store, const QJsonObject &base)
+{
+    CloudGroup group(store);
+    group->setValue(kSettingsBase, jsonText(base));
+}
+
+QJsonObject CloudSession::settingsLocalChanges(QSettings &store)
+{
+    CloudGroup group(store);
+    return jsonValue(store, kSettingsLocalChanges);
+}
+
+void CloudSession::setSettingsLocalChanges(QSettings &store, const QJsonObject &changes)
+{
+    CloudGroup group(store);
+    group->setValue(kSettingsLocalChanges, jsonText(changes));
+}
+
+QString CloudSession::firstReportDay(QSettings &store)
+{
+    CloudGroup group(store);
+    return group->value(kFirstReportDay).toString();
+}
+
+void CloudSession::setFirstReportDay(QSettings &store, const QString &day)
+{
+    CloudGroup group(store);
+    group->setValue(kFirstReportDay, day);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 class QSettings;
@@ -19,11 +20,22 @@ struct CloudSession {
     static CloudSession load(QSettings &store);
     // Writes the six session keys (not the device id).
     void save(QSettings &store) const;
-    // Removes every key of the group, then writes the device id back when there is one.
+    // Removes every key of the group but the installation's own (the device id and the first report day).
     static void clearStored(QSettings &store, const QString &deviceId);
     static void saveDeviceId(QSettings &store, const QString &deviceId);
 
     // "updated_at_ms" of the last cloud settings payload applied on this computer; 0 when none.
     static qint64 cloudSettingsAppliedAtMs(QSettings &store);
     static void setCloudSettingsAppliedAtMs(QSettings &store, qint64 updatedAtMs);
+
+    // The settings copy as this computer and the cloud last agreed on it (applied or uploaded), and when each
+    // key was last changed here since then (milliseconds since the epoch, by key).
+    static QJsonObject settingsBase(QSettings &store);
+    static void setSettingsBase(QSettings &store, const QJsonObject &base);
+    static QJsonObject settingsLocalChanges(QSettings &store);
+    static void setSettingsLocalChanges(QSettings &store, const QJsonObject &changes);
+
+    // The day ("yyyy-MM-dd") of the first report this installation uploaded; empty before that.
+    static QString firstReportDay(QSettings &store);
+    static void setFirstReportDay(QSettings &store, const QString &day);
 };

@@ -9,10 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonValue>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -69,28 +66,6 @@ template <> QColor fromStored<QColor>(const QVariant &value, const QColor &fallb
 {
     const QColor color = value.value<QColor>();
     return color.isValid() ? color : fallback;
-}
-
-// Interprets a JSON value as a boolean the way the cloud payload is meant: only true, a non-zero whole
-// number or the text "true" (any case) count as true.
-bool jsonToBool(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
-            number > std::numeric_limits<int>::max()) {
-            return false;
-        }
-        return static_cast<int>(number) != 0;
-    }
-    case QJsonValue::String:
-        return value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    default:
-        return false;
-    }
 }
 
 // QSettings guards each write of its file with "<file>.lock". A writer killed after creating that file but
@@ -609,7 +584,20 @@ void AppState::resetAllSettings()
     GLAREWELL_DAY_COUNTERS(GW_KEEP_COUNTER)
 #undef GW_KEEP_COUNTER
 
+    // This installation's identity to the cloud account outlives a reset: a new device id would leave a ghost
+    // device behind, and commands queued for the old id would never run.
+    QList<QPair<QString, QVariant>> installation;
+    for (const char *key : {"cloud/deviceId", "cloud/firstReportDay"}) {
+        const QString name = QLatin1String(key);
+        if (m_settings.contains(name)) {
+            installation.append({name, m_settings.value(name)});
+        }
+    }
+
     m_settings.clear();
+    for (const auto &entry : installation) {
+        m_settings.setValue(entry.first, entry.second);
+    }
     saveValue(QStringLiteral("usageHistory"), history);
     saveValue(QStringLiteral("usageBackfilled"), backfilled);
 
@@ -685,69 +673,6 @@ void AppState::resetRelaxDefaults()
     notify(resetKeys);
 }
 #undef GW_RESET
-
-// ---- Cloud settings snapshot --------------------------------------------------------------------------------------
-
-QJsonObject AppState::cloudSettingsSnapshot() const
-{
-    QJsonObject snapshot;
-    snapshot.insert(QStringLiteral("is_protection_enabled"), m_protectionEnabled);
-    snapshot.insert(QStringLiteral("intensity"), m_filterIntensity);
-    snapshot.insert(QStringLiteral("is_break_reminder_enabled"), m_breakReminderEnabled);
-    snapshot.insert(QStringLiteral("is_auto_pause_enabled"), m_autoPauseEnabled);
-    snapshot.insert(QStringLiteral("is_relax_eyes_reminder_enabled"), m_relaxEyesReminderEnabled);
-    snapshot.insert(QStringLiteral("relax_eyes_interval_minutes"), m_relaxIntervalMinutes);
-    snapshot.insert(QStringLiteral("relax_eyes_duration_seconds"), m_relaxDurationSeconds);
-    snapshot.insert(QStringLiteral("is_relax_eyes_fullscreen_enabled"), m_relaxFullScreenEnabled);
-    snapshot.insert(QStringLiteral("is_relax_eyes_keep_screen_on_enabled"), m_relaxKeepScreenOnEnabled);
-    snapshot.insert(QStringLiteral("is_focus_mode_enabled"), m_focusEnabled);
-    return snapshot;
-}
-
-PrefKeys AppState::cloudSnapshotKeys()
-{
-    using K = Pref::Key;
-    return {K::protectionEnabled,        K::filterIntensity,      K::breakReminderEnabled, K::autoPauseEnabled,
-            K::relaxEyesReminderEnabled, K::relaxIntervalMinutes, K::relaxDurationSeconds, K::relaxFullScreenEnabled,
-            K::relaxKeepScreenOnEnabled, K::focusEnabled};
-}
-
-void AppState::applyCloudSettingsSnapshot(const QJsonObject &snapshot)
-{
-    // A payload is one change, however many of its values differ.
-    const Batch batch(*this);
-    const auto applyBool = [&](const char *key, void (AppState::*setter)(const bool &)) {
-        const auto it = snapshot.constFind(QLatin1String(key));
-        if (it != snapshot.constEnd()) {
-            (this->*setter)(jsonToBool(it.value()));
-        }
-    };
-    const auto applyInt = [&](const char *key, void (AppState::*setter)(const int &)) {
-        const auto it = snapshot.constFind(QLatin1String(key));
-        if (it != snapshot.constEnd()) {
-            (this->*setter)(it.value().toInt(0));
-        }
-    };
-
-    applyBool("is_protection_enabled", &AppState::setProtectionEnabled);
-    const auto intensity = snapshot.constFind(QLatin1String("intensity"));
-    if (intensity != snapshot.constEnd()) {
-        // std::round rounds half away from zero; clamp before converting so huge numbers cannot overflow.
-        double rounded = std::round(intensity.value().toDouble(0.0));
-        if (!std::isfinite(rounded)) {
-            rounded = 0.0;
-        }
-        setFilterIntensity(static_cast<int>(std::clamp(rounded, 0.0, 100.0)));
-    }
-    applyBool("is_break_reminder_enabled", &AppState::setBreakReminderEnabled);
-    applyBool("is_auto_pause_enabled", &AppState::setAutoPauseEnabled);
-    applyBool("is_relax_eyes_reminder_enabled", &AppState::setRelaxEyesReminderEnabled);
-    applyInt("relax_eyes_interval_minutes", &AppState::setRelaxIntervalMinutes);
-    applyInt("relax_eyes_duration_seconds", &AppState::setRelaxDurationSeconds);
-    applyBool("is_relax_eyes_fullscreen_enabled", &AppState::setRelaxFullScreenEnabled);
-    applyBool("is_relax_eyes_keep_screen_on_enabled", &AppState::setRelaxKeepScreenOnEnabled);
-    applyBool("is_focus_mode_enabled", &AppState::setFocusEnabled);
-}
 
 // ---- Break password -----------------------------------------------------------------------------------------------
 

@@ -8,7 +8,6 @@
 #include "state/UsageWindowStats.h"
 
 #include <QColor>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSettings>
@@ -105,11 +104,6 @@ public:
     void resetFilterDefaults();
     void resetFocusDefaults();
     void resetRelaxDefaults();
-
-    // Cloud settings snapshot, and the keys it is made of
-    QJsonObject cloudSettingsSnapshot() const;
-    static PrefKeys cloudSnapshotKeys();
-    void applyCloudSettingsSnapshot(const QJsonObject &snapshot);
 
     // Break password (only a salted digest is stored)
     void setRelaxPassword(const QString &password);

@@ -47,7 +47,13 @@ void CloudFixture::routeAccountBackend()
     server.route("GET", "/rest/v1/user_settings", 200, "[]");
     server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
     server.route("GET", "/rest/v1/device_commands", 200, "[]");
-    server.route("PATCH", "/rest/v1/device_commands", 204, QByteArray());
+    // A claim (only a pending command may be claimed) gets the row back; a completion is stored quietly.
+    server.respond("PATCH", "/rest/v1/device_commands", [](const RecordedRequest &request) {
+        if (request.query.contains("status=eq.pending")) {
+            return CannedResponse::json(200, "[{\"id\":\"claimed\"}]");
+        }
+        return CannedResponse::json(204, QByteArray());
+    });
 }
 
 void CloudFixture::routeRefresh(bool succeeds)
@@ -56,9 +62,14 @@ void CloudFixture::routeRefresh(bool succeeds)
         server.route("POST", "/auth/v1/token", 200,
                      tokenResponse(QStringLiteral("access-2"), QStringLiteral("refresh-2")));
     } else {
-        server.route("POST", "/auth/v1/token", 400,
-                     R"({"error_code":"refresh_token_not_found","msg":"Invalid Refresh Token"})");
+        server.route("POST", "/auth/v1/token", 503, R"({"message":"upstream unavailable"})");
     }
+}
+
+void CloudFixture::routeRefreshRefused()
+{
+    server.route("POST", "/auth/v1/token", 400,
+                 R"({"error_code":"refresh_token_not_found","msg":"Invalid Refresh Token: Refresh Token Not Found"})");
 }
 
 SupabaseClient *CloudFixture::client()

@@ -26,8 +26,11 @@ public:
     // "ada@example.com"), the profile, report upsert, clean-up and download (no rows), registration, device
     // list, settings copy, command poll (none) and completion. Tests route what they look at afterwards.
     void routeAccountBackend();
-    // Answers the token refresh with a new token pair ("access-2", "refresh-2") or with a refusal.
+    // Answers the token refresh with a new token pair ("access-2", "refresh-2") or with a failure that may pass
+    // (503: the session is kept and tried again later).
     void routeRefresh(bool succeeds);
+    // Answers the token refresh the way the service refuses a refresh token it no longer honours.
+    void routeRefreshRefused();
     // The client, built at the first call with the fixture's endpoint (or `configUrl` when given).
     SupabaseClient *client();
     SupabaseClient *makeClient(const QUrl &configUrl);

@@ -39,6 +39,7 @@ CloudSignalLog::CloudSignalLog(SupabaseClient *client)
     connect(client, &C::authFailed, this, text("authFailed"));
     connect(client, &C::registrationPending, this, text("registrationPending"));
     connect(client, &C::signedOut, this, bare("signedOut"));
+    connect(client, &C::sessionEnded, this, text("sessionEnded"));
     connect(client, &C::syncSucceeded, this, bare("syncSucceeded"));
     connect(client, &C::syncFailed, this, text("syncFailed"));
     connect(client, &C::recentReportsLoaded, this, list("recentReportsLoaded"));
@@ -48,8 +49,15 @@ CloudSignalLog::CloudSignalLog(SupabaseClient *client)
         entries.append(QStringLiteral("cloudSettingsLoaded: %1 %2").arg(compact(payload)).arg(updatedAtMs));
     });
     connect(client, &C::cloudSettingsPushed, this, bare("cloudSettingsPushed"));
+    connect(client, &C::cloudSettingsNewer, this, [this](const QVariantMap &payload, qint64 updatedAtMs) {
+        entries.append(QStringLiteral("cloudSettingsNewer: %1 %2").arg(compact(payload)).arg(updatedAtMs));
+    });
     connect(client, &C::cloudSettingsFailed, this, text("cloudSettingsFailed"));
     connect(client, &C::pendingCommandsLoaded, this, list("pendingCommandsLoaded"));
+    connect(client, &C::commandClaimed, this, [this](const QVariantMap &command) {
+        entries.append(QStringLiteral("commandClaimed: ") + compact(command));
+    });
+    connect(client, &C::commandClaimRefused, this, text("commandClaimRefused"));
     connect(client, &C::deviceRegistered, this, [this](const QVariantMap &device) {
         entries.append(QStringLiteral("deviceRegistered: ") + compact(device));
     });

@@ -183,11 +183,19 @@ void RecordingHttpServer::readFrom(QTcpSocket *socket)
     }
 }
 
+void RecordingHttpServer::respond(const QByteArray &method, const QByteArray &path, const Responder &responder)
+{
+    m_responders.insert(method + ' ' + path, responder);
+}
+
 void RecordingHttpServer::answer(QTcpSocket *socket, const RecordedRequest &request)
 {
     CannedResponse response = CannedResponse::json(404, R"({"message":"no route"})");
     auto route = m_routes.find(request.method + ' ' + request.path);
-    if (route != m_routes.end() && !route->isEmpty()) {
+    if (const auto responder = m_responders.constFind(request.method + ' ' + request.path);
+        responder != m_responders.constEnd()) {
+        response = (*responder)(request);
+    } else if (route != m_routes.end() && !route->isEmpty()) {
         response = route->size() > 1 ? route->takeFirst() : route->first();
     }
     if (response.neverAnswer) {

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QTcpServer>
 #include <QUrl>
+#include <functional>
 
 class QTcpSocket;
 
@@ -64,6 +65,10 @@ public:
 
     void route(const QByteArray &method, const QByteArray &path, const QList<CannedResponse> &answers);
     void route(const QByteArray &method, const QByteArray &path, int status, const QByteArray &body);
+    // A route whose answer depends on the request (a stand-in that keeps state); it takes precedence over the
+    // canned answers of the same method and path.
+    using Responder = std::function<CannedResponse(const RecordedRequest &)>;
+    void respond(const QByteArray &method, const QByteArray &path, const Responder &responder);
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) const;
@@ -82,6 +87,7 @@ private:
 
     QTcpServer m_server;
     QHash<QByteArray, QList<CannedResponse>> m_routes;
+    QHash<QByteArray, Responder> m_responders;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
 };

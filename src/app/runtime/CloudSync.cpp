@@ -1,6 +1,6 @@
 #include "app/runtime/CloudSync.h"
 
-#include "cloud/CloudSession.h"
+#include "cloud/CloudSettingsSync.h"
 #include "cloud/SupabaseClient.h"
 #include "state/AppAction.h"
 #include "state/AppState.h"
@@ -23,22 +23,26 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot)
 
 CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
     : QObject(parent), m_state(state), m_client(client), m_reportTimer(makeTimer(this, kReportIntervalMs, false)),
-      m_settingsPushTimer(makeTimer(this, kSettingsPushDelayMs, true)),
-      m_commandPollTimer(makeTimer(this, kCommandPollIntervalMs, false))
+      m_commandPollTimer(makeTimer(this, kCommandPollIntervalMs, false)),
+      m_settings(new CloudSettingsSync(state, client, this))
 {
     connect(m_reportTimer, &QTimer::timeout, this, &CloudSync::pushDailyReport);
     m_reportTimer->start();
-    connect(m_settingsPushTimer, &QTimer::timeout, this, &CloudSync::pushCloudSettings);
     connect(m_commandPollTimer, &QTimer::timeout, this, [this] {
         if (m_client.isSignedIn()) {
             m_client.fetchPendingCommands();
         }
     });
-    // Only the keys of the settings copy can change it.
-    connect(&m_state, &AppState::changed, this, [this](const PrefKeys &keys) {
-        if (keys.intersects(AppState::cloudSnapshotKeys())) {
-            scheduleSettingsPush();
+    connect(m_settings, &CloudSettingsSync::problemChanged, this, [this](const QString &problem) {
+        if (!m_client.isSignedIn()) {
+            return;
         }
+        setCloudStatus(
+            problem.isEmpty()
+                ? QStringLiteral("Signed in as %1 · settings synced at %2")
+                      .arg(m_client.email(), m_state.clock().now().toLocalTime().toString(QStringLiteral("HH:mm")))
+                : QStringLiteral("Signed in as %1 · settings could not be synced: %2 Trying again soon.")
+                      .arg(m_client.email(), problem));
     });
 
     using C = SupabaseClient;
@@ -71,11 +75,17 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
             emit reportsChanged();
         }
     });
-    connect(&m_client, &C::cloudSettingsLoaded, this, &CloudSync::applyCloudSettings);
+    connect(&m_client, &C::sessionEnded, this, &CloudSync::setCloudStatus);
     connect(&m_client, &C::pendingCommandsLoaded, this, [this](const QVariantList &commands) {
         for (const QVariant &command : commands) {
-            applyPendingCommand(command.toMap());
+            takePendingCommand(command.toMap());
         }
+    });
+    connect(&m_client, &C::commandClaimed, this, &CloudSync::applyPendingCommand);
+    connect(&m_client, &C::commandClaimRefused, this, [this](const QString &id) {
+        // Not this computer's to run now: another claim has it, or the claim did not arrive (then a later poll
+        // that still finds it pending tries again).
+        m_claimed.remove(id);
     });
     connect(&m_client, &C::deviceStateLoaded, this, [this](const QVariantList &devices) {
         m_devices = devices;
@@ -90,11 +100,6 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
         m_client.fetchDeviceState();
     });
     connect(&m_client, &C::deviceRemovalFailed, this, &CloudSync::setDevicesStatus);
-}
-
-qint64 CloudSync::nowMs() const
-{
-    return m_state.clock().now().toMSecsSinceEpoch();
 }
 
 void CloudSync::startWithStoredSession()
@@ -123,7 +128,7 @@ void CloudSync::startAccountWork()
 {
     m_client.registerDevice();
     m_client.fetchDeviceState();
-    m_client.fetchCloudSettings();
+    m_settings->start();
     m_commandPollTimer->start();
     m_client.fetchPendingCommands();
 }
@@ -131,7 +136,8 @@ void CloudSync::startAccountWork()
 void CloudSync::onSignedOut()
 {
     m_commandPollTimer->stop();
-    m_settingsPushTimer->stop();
+    m_settings->stop();
+    m_claimed.clear();
     m_devices.clear();
     emit devicesChanged();
     m_cloudReports.clear();
@@ -172,40 +178,14 @@ void CloudSync::pushDailyReport()
     }
 }
 
-void CloudSync::scheduleSettingsPush()
+void CloudSync::takePendingCommand(const QVariantMap &command)
 {
-    if (!m_client.isSignedIn() || m_applying) {
-        return;
+    const QString id = command.value(QStringLiteral("id")).toString();
+    if (id.isEmpty() || m_claimed.contains(id)) {
+        return; // no id to report it under, or already claimed here (its completion may still be on its way)
     }
-    const QJsonObject snapshot = m_state.cloudSettingsSnapshot();
-    if (snapshot == m_lastSnapshot) {
-        return;
-    }
-    m_lastSnapshot = snapshot;
-    m_settingsPushTimer->start();
-}
-
-void CloudSync::pushCloudSettings()
-{
-    if (m_client.isSignedIn()) {
-        m_client.pushCloudSettings(m_state.cloudSettingsSnapshot().toVariantMap(), nowMs());
-    }
-}
-
-void CloudSync::applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs)
-{
-    if (updatedAtMs <= 0 || !m_client.isSignedIn()) {
-        return;
-    }
-    if (CloudSession::cloudSettingsAppliedAtMs(m_state.settings()) >= updatedAtMs) {
-        return; // not newer than what this computer applied last; nothing is pushed back either
-    }
-    // The setters below emit stateChanged; the flag keeps the change detection from sending the copy back.
-    m_applying = true;
-    m_state.applyCloudSettingsSnapshot(QJsonObject::fromVariantMap(payload));
-    m_lastSnapshot = m_state.cloudSettingsSnapshot();
-    m_applying = false;
-    CloudSession::setCloudSettingsAppliedAtMs(m_state.settings(), updatedAtMs);
+    m_claimed.insert(id);
+    m_client.claimCommand(command);
 }
 
 void CloudSync::applyPendingCommand(const QVariantMap &command)

@@ -1,26 +1,26 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 class AppState;
+class CloudSettingsSync;
 class QTimer;
 class SupabaseClient;
 
-// The main window's side of the cloud account: pushes today's report every 15 minutes, uploads the settings
-// snapshot one second after it changes and applies a newer copy from the cloud, polls for remote commands
-// every 15 seconds while signed in and carries them out, and keeps the cloud reports and the device list
-// that the pages show. It reacts to the client's signals itself; the window only shows what it reports.
+// The program's side of the cloud account: pushes today's report every 15 minutes, keeps the settings in step
+// with the account's copy (CloudSettingsSync), polls for remote commands every 15 seconds while signed in and
+// carries each out once, and keeps the cloud reports and the device list that the pages show. It reacts to the
+// client's signals itself; the window only shows what it reports.
 class CloudSync : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kReportIntervalMs = 900000;
     static constexpr int kCommandPollIntervalMs = 15000;
-    static constexpr int kSettingsPushDelayMs = 1000;
     static constexpr int kRecentReportDays = 7;
 
     CloudSync(AppState &state, SupabaseClient &client, QObject *parent = nullptr);
@@ -32,22 +32,21 @@ public:
     QVariantMap dailyReportRow() const;
 
     QTimer *reportTimer() const { return m_reportTimer; }
-    QTimer *settingsPushTimer() const { return m_settingsPushTimer; }
+    CloudSettingsSync &settings() const { return *m_settings; }
     QTimer *commandPollTimer() const { return m_commandPollTimer; }
     const QVariantList &cloudReports() const { return m_cloudReports; }
     const QString &cloudReportError() const { return m_cloudReportError; }
     const QVariantList &devices() const { return m_devices; }
     const QString &cloudStatus() const { return m_cloudStatus; }
     const QString &devicesStatus() const { return m_devicesStatus; }
-    const QJsonObject &lastSnapshot() const { return m_lastSnapshot; }
-    bool isApplyingCloudSettings() const { return m_applying; }
+    // Commands of this session claimed (or being claimed) here: none runs twice.
+    const QSet<QString> &claimedCommands() const { return m_claimed; }
 
 public slots:
     void pushDailyReport();
-    // Change detection: schedules an upload when the settings snapshot differs from the last one.
-    void scheduleSettingsPush();
-    void pushCloudSettings();
-    void applyCloudSettings(const QVariantMap &payload, qint64 updatedAtMs);
+    // A command from the poll: claimed on the server first, carried out when the claim succeeds.
+    void takePendingCommand(const QVariantMap &command);
+    // Carries out a claimed command and reports it done or failed.
     void applyPendingCommand(const QVariantMap &command);
     // The Reports page's Refresh button.
     void refreshReports();
@@ -68,15 +67,13 @@ private:
     void startAccountWork();
     void setCloudStatus(const QString &text);
     void setDevicesStatus(const QString &text);
-    qint64 nowMs() const;
 
     AppState &m_state;
     SupabaseClient &m_client;
     QTimer *m_reportTimer;
-    QTimer *m_settingsPushTimer;
     QTimer *m_commandPollTimer;
-    QJsonObject m_lastSnapshot;
-    bool m_applying = false;
+    CloudSettingsSync *m_settings;
+    QSet<QString> m_claimed;
     QVariantList m_cloudReports;
     QString m_cloudReportError;
     QVariantList m_devices;

@@ -10,6 +10,7 @@
 #include "app/runtime/AppRuntime.h"
 #include "app/runtime/CloudSync.h"
 #include "cloud/CloudSession.h"
+#include "cloud/CloudSettingsSync.h"
 #include "cloud/SupabaseClient.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/account/AccountDialog.h"
@@ -110,9 +111,12 @@ private slots:
              CannedResponse::json(200, "[]")});
         QVERIFY(QMetaObject::invokeMethod(window.runtime().cloudSync()->commandPollTimer(), "timeout",
                                           Qt::DirectConnection));
-        QTRY_COMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
+        // Claimed first (only while still pending), then carried out and completed.
+        QTRY_COMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 2);
         QCOMPARE(window.state().filterIntensity(), 35);
-        const RecordedRequest done = m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").first();
+        const RecordedRequest claim = m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").first();
+        QCOMPARE(claim.query, QByteArray("id=eq.k1&status=eq.pending"));
+        const RecordedRequest done = m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").last();
         QCOMPARE(done.query, QByteArray("id=eq.k1"));
         QCOMPARE(done.jsonBody().value(QStringLiteral("status")).toString(), QStringLiteral("done"));
         QCOMPARE(done.header("Authorization"), QByteArray("Bearer access-1"));
@@ -297,9 +301,9 @@ private slots:
         QCOMPARE(failed.first().first().toString(),
                  QStringLiteral("This copy of Glarewell has no cloud service configured."));
         window.runtime().cloudSync()->pushDailyReport();
-        window.runtime().cloudSync()->pushCloudSettings();
+        window.runtime().cloudSync()->settings().push();
         window.state().setFilterIntensity(window.state().filterIntensity() == 45 ? 46 : 45);
-        QVERIFY(!window.runtime().cloudSync()->settingsPushTimer()->isActive());
+        QVERIFY(!window.runtime().cloudSync()->settings().pushTimer()->isActive());
         QTest::qWait(200);
         QCOMPARE(m_cloud->server.requests().size(), 0);
         QVERIFY(window.reportsPage()->reportsLabel()->text().startsWith(QStringLiteral("No daily eye reports")));

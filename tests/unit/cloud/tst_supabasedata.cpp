@@ -326,7 +326,8 @@ private slots:
         QCOMPARE(log.entries, QStringList(3, QStringLiteral("legacyReportsPurged")));
         const QList<RecordedRequest> deletes = m_cloud->server.requestsTo("DELETE", "/rest/v1/eye_health_daily");
         QCOMPARE(deletes.size(), 2);
-        QCOMPARE(deletes.first().line(), QByteArray("DELETE /rest/v1/eye_health_daily?screen_on_millis=eq.17160000"));
+        QCOMPARE(deletes.first().line(), QByteArray("DELETE /rest/v1/eye_health_daily?platform=eq.windows"
+                                                    "&screen_on_millis=eq.17160000&day_id=lt.2026-03-01"));
         QCOMPARE(deletes.first().header("Prefer"), QByteArray("return=minimal"));
         QCOMPARE(deletes.first().header("Authorization"), QByteArray("Bearer access-1"));
     }
@@ -372,23 +373,36 @@ private slots:
     {
         QTest::addColumn<int>("mergeStatus");
         QTest::addColumn<QByteArray>("cloudRows");
-        QTest::addColumn<QByteArray>("storedPayload");
+        QTest::addColumn<qint64>("seenAtMs");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QByteArray>("storedPayload"); // empty: nothing stored
+        const qint64 regardless = SettingsClient::kUploadRegardless;
         QTest::newRow("cloud-only keys stay, shared keys take the local value")
             << 200 << jsonText("[{'payload':{'intensity':10,'android_only':'keep','is_focus_mode_enabled':true}}]")
+            << regardless << "cloudSettingsPushed"
             << jsonText("{'intensity':40,'android_only':'keep','is_focus_mode_enabled':false}");
-        QTest::newRow("no cloud row") << 200 << QByteArray("[]")
+        QTest::newRow("no cloud row") << 200 << QByteArray("[]") << regardless << "cloudSettingsPushed"
                                       << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
-        QTest::newRow("failed download stores the local snapshot alone")
-            << 500 << jsonText("[{'payload':{'android_only':'lost'}}]")
-            << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
-        QTest::newRow("malformed cloud row")
-            << 200 << jsonText("[{'payload':[1,2]}]") << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
+        QTest::newRow("failed download stores nothing")
+            << 500 << jsonText("[{'payload':{'android_only':'kept'}}]") << regardless
+            << "cloudSettingsFailed: Settings sync failed (500)." << QByteArray();
+        QTest::newRow("malformed cloud row") << 200 << jsonText("[{'payload':[1,2]}]") << regardless
+                                             << "cloudSettingsPushed"
+                                             << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
+        QTest::newRow("the copy seen last is still the cloud's")
+            << 200 << jsonText("[{'payload':{'intensity':10,'x':1},'updated_at_ms':500}]") << qint64(500)
+            << "cloudSettingsPushed" << jsonText("{'intensity':40,'x':1,'is_focus_mode_enabled':false}");
+        QTest::newRow("a newer copy is handed back, not overwritten")
+            << 200 << jsonText("[{'payload':{'intensity':10,'x':1},'updated_at_ms':501}]") << qint64(500)
+            << jsonString("cloudSettingsNewer: {'intensity':10,'x':1} 501") << QByteArray();
     }
 
     void cloudSettingsUpload()
     {
         QFETCH(int, mergeStatus);
         QFETCH(QByteArray, cloudRows);
+        QFETCH(qint64, seenAtMs);
+        QFETCH(QString, outcome);
         QFETCH(QByteArray, storedPayload);
         SupabaseClient *client = signedInClient();
         QVERIFY(client);
@@ -396,12 +410,18 @@ private slots:
         m_cloud->server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
         CloudSignalLog log(client);
         client->pushCloudSettings({{QStringLiteral("intensity"), 40}, {QStringLiteral("is_focus_mode_enabled"), false}},
-                                  1772352900123);
+                                  1772352900123, seenAtMs);
         QVERIFY(log.waitFor(1));
-        QCOMPARE(log.entries, QStringList{QStringLiteral("cloudSettingsPushed")});
-        QCOMPARE(m_cloud->server.requestLines(),
-                 (QList<QByteArray>{"GET /rest/v1/user_settings?select=payload",
-                                    "POST /rest/v1/user_settings?on_conflict=user_id"}));
+        CloudSignalLog::settle(50);
+        QCOMPARE(log.entries, QStringList{outcome});
+        QList<QByteArray> expectedLines{"GET /rest/v1/user_settings?select=payload,updated_at_ms"};
+        if (!storedPayload.isEmpty()) {
+            expectedLines.append("POST /rest/v1/user_settings?on_conflict=user_id");
+        }
+        QCOMPARE(m_cloud->server.requestLines(), expectedLines);
+        if (storedPayload.isEmpty()) {
+            return;
+        }
         const RecordedRequest store = m_cloud->server.requests().last();
         QCOMPARE(store.header("Prefer"), QByteArray("resolution=merge-duplicates,return=minimal"));
         QCOMPARE(store.header("Content-Type"), QByteArray("application/json"));

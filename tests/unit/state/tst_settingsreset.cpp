@@ -156,6 +156,31 @@ private slots:
         }
         QCOMPARE(reloaded.longestSessionSeconds(), 103);
     }
+
+    // Signed out or not, a reset keeps the installation's identity to the account: a new device id would leave
+    // a ghost device behind, and commands queued for the old id would never run.
+    void resetAllKeepsTheDeviceId()
+    {
+        TempStore store;
+        ManualClock clock(kNow);
+        {
+            QSettings seed(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            seed.setValue(QStringLiteral("cloud/deviceId"), QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
+            seed.setValue(QStringLiteral("cloud/firstReportDay"), QStringLiteral("2026-03-02"));
+            seed.setValue(QStringLiteral("cloud/settingsBase"), QStringLiteral("{}"));
+            seed.setValue(QStringLiteral("cloud/email"), QStringLiteral("ada@example.com"));
+        }
+        {
+            AppState state(nullptr, &clock);
+            state.resetAllSettings();
+        }
+        QSettings after(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        after.beginGroup(QStringLiteral("cloud"));
+        QCOMPARE(after.childKeys(), (QStringList{QStringLiteral("deviceId"), QStringLiteral("firstReportDay")}));
+        QCOMPARE(after.value(QStringLiteral("deviceId")).toString(),
+                 QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
+        QCOMPARE(after.value(QStringLiteral("firstReportDay")).toString(), QStringLiteral("2026-03-02"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsReset)

@@ -1,8 +1,10 @@
 #include "CloudFixture.h"
 #include "JsonText.h"
+#include "StandInBackend.h"
 #include "TempStore.h"
 #include "app/runtime/CloudSync.h"
 #include "cloud/CloudSession.h"
+#include "cloud/CloudSettingsSync.h"
 #include "state/AppState.h"
 
 #include <QCoreApplication>
@@ -78,8 +80,8 @@ private slots:
         QCOMPARE(m_sync->reportTimer()->interval(), 900000);
         QVERIFY(m_sync->reportTimer()->isActive());
         QVERIFY(!m_sync->reportTimer()->isSingleShot());
-        QCOMPARE(m_sync->settingsPushTimer()->interval(), 1000);
-        QVERIFY(m_sync->settingsPushTimer()->isSingleShot());
+        QCOMPARE(m_sync->settings().pushTimer()->interval(), 1000);
+        QVERIFY(m_sync->settings().pushTimer()->isSingleShot());
         QCOMPARE(m_sync->commandPollTimer()->interval(), 15000);
         QVERIFY(!m_sync->commandPollTimer()->isActive());
     }
@@ -90,8 +92,8 @@ private slots:
         settleAndForget();
         fire(m_sync->reportTimer());
         m_state->setFilterIntensity(m_state->filterIntensity() == 50 ? 60 : 50);
-        QVERIFY(!m_sync->settingsPushTimer()->isActive());
-        m_sync->pushCloudSettings();
+        QVERIFY(!m_sync->settings().pushTimer()->isActive());
+        m_sync->settings().push();
         fire(m_sync->commandPollTimer());
         QTest::qWait(150);
         QCOMPARE(m_cloud->network.sent, QByteArrayList());
@@ -146,17 +148,18 @@ private slots:
         m_cloud->server.route("DELETE", "/rest/v1/eye_health_daily", {lateDelete});
         QVERIFY(signIn());
         QTest::qWait(200);
-        QCOMPARE(
-            m_cloud->network.sent,
-            (QByteArrayList{"POST /auth/v1/token?grant_type=password",
-                            "POST /rest/v1/eye_health_daily?on_conflict=user_id,day_id,platform",
-                            "DELETE /rest/v1/eye_health_daily?screen_on_millis=eq.17160000",
-                            "POST /rest/v1/rpc/register_device",
-                            "GET /rest/v1/devices?select=device_id,platform,label,created_at,last_seen_at"
-                            "&order=last_seen_at.desc",
-                            "GET /rest/v1/user_settings?select=payload,updated_at_ms",
-                            "GET /rest/v1/device_commands?select=id,command,payload,created_at&target_device_id=eq." +
-                                m_cloud->client()->deviceId().toLatin1() + "&status=eq.pending&order=created_at.asc"}));
+        QCOMPARE(m_cloud->network.sent,
+                 (QByteArrayList{
+                     "POST /auth/v1/token?grant_type=password",
+                     "POST /rest/v1/eye_health_daily?on_conflict=user_id,day_id,platform",
+                     "DELETE "
+                     "/rest/v1/eye_health_daily?platform=eq.windows&screen_on_millis=eq.17160000&day_id=lt.2026-03-01",
+                     "POST /rest/v1/rpc/register_device",
+                     "GET /rest/v1/devices?select=device_id,platform,label,created_at,last_seen_at"
+                     "&order=last_seen_at.desc",
+                     "GET /rest/v1/user_settings?select=payload,updated_at_ms",
+                     "GET /rest/v1/device_commands?select=id,command,payload,created_at&target_device_id=eq." +
+                         m_cloud->client()->deviceId().toLatin1() + "&status=eq.pending&order=created_at.asc"}));
         QVERIFY(m_sync->commandPollTimer()->isActive());
         QTRY_COMPARE(m_cloud->network.sent.size(), 8);
         QVERIFY(m_cloud->network.sent.last().startsWith("GET /rest/v1/eye_health_daily?select="));
@@ -193,114 +196,6 @@ private slots:
         QVERIFY(sent.at(5).startsWith("GET /rest/v1/device_commands?"));
         QVERIFY2(!sent.join(' ').contains("DELETE"), "no legacy clean-up at start-up");
         QVERIFY(m_sync->commandPollTimer()->isActive());
-    }
-
-    void settingsChangesAreDebounced()
-    {
-        build(true);
-        settleAndForget();
-        m_sync->settingsPushTimer()->setInterval(200);
-        m_state->setFilterIntensity(31);
-        QVERIFY(m_sync->settingsPushTimer()->isActive());
-        QTest::qWait(100);
-        m_cloud->clock.advanceSeconds(5);
-        m_state->setFilterIntensity(32); // restarts the countdown
-        QTest::qWait(150);
-        QCOMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size(), 0);
-        m_cloud->clock.advanceSeconds(7);
-        QTRY_COMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size(), 1);
-        QTest::qWait(300);
-        const QList<RecordedRequest> uploads = m_cloud->server.requestsTo("POST", "/rest/v1/user_settings");
-        QCOMPARE(uploads.size(), 1);
-        const QJsonObject body = uploads.first().jsonBody();
-        QCOMPARE(body.value(QStringLiteral("payload")).toObject(), m_state->cloudSettingsSnapshot());
-        QCOMPARE(body.value(QStringLiteral("updated_at_ms")).toInteger(), m_cloud->nowMs());
-        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), qint64(0));
-    }
-
-    void changeDetection_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("schedules");
-        QTest::newRow("a synced setting") << "intensity" << true;
-        QTest::newRow("changed and changed back") << "there and back" << true;
-        QTest::newRow("a setting outside the snapshot") << "dimming" << false;
-    }
-
-    void changeDetection()
-    {
-        QFETCH(QString, change);
-        QFETCH(bool, schedules);
-        build(true);
-        m_state->setFilterIntensity(40);
-        m_sync->settingsPushTimer()->stop();
-        if (change == QLatin1String("intensity")) {
-            m_state->setFilterIntensity(41);
-        } else if (change == QLatin1String("there and back")) {
-            m_state->setFilterIntensity(41);
-            m_state->setFilterIntensity(40);
-        } else {
-            m_state->setDimmingStrength(m_state->dimmingStrength() == 10 ? 20 : 10);
-        }
-        QCOMPARE(m_sync->settingsPushTimer()->isActive(), schedules);
-        QCOMPARE(m_sync->lastSnapshot(), m_state->cloudSettingsSnapshot());
-    }
-
-    // Only a key of the settings copy can change it: other changes upload nothing, not even the first.
-    void onlySnapshotKeysUpload()
-    {
-        build(true);
-        QVERIFY(m_sync->lastSnapshot().isEmpty());
-        m_state->setDimmingStrength(m_state->dimmingStrength() == 10 ? 20 : 10);
-        QVERIFY(!m_sync->settingsPushTimer()->isActive());
-        QVERIFY(m_sync->lastSnapshot().isEmpty());
-        m_state->setFilterIntensity(m_state->filterIntensity() == 10 ? 20 : 10);
-        QVERIFY2(m_sync->settingsPushTimer()->isActive(), "the snapshot differs from the empty one");
-    }
-
-    void applyingCloudSettings_data()
-    {
-        QTest::addColumn<bool>("signedIn");
-        QTest::addColumn<qint64>("appliedBefore");
-        QTest::addColumn<qint64>("updatedAtMs");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("newer") << true << qint64(1000) << qint64(2000) << true;
-        QTest::newRow("first ever") << true << qint64(0) << qint64(1) << true;
-        QTest::newRow("same as applied") << true << qint64(2000) << qint64(2000) << false;
-        QTest::newRow("older") << true << qint64(3000) << qint64(2000) << false;
-        QTest::newRow("no timestamp") << true << qint64(0) << qint64(0) << false;
-        QTest::newRow("signed out") << false << qint64(0) << qint64(2000) << false;
-    }
-
-    void applyingCloudSettings()
-    {
-        QFETCH(bool, signedIn);
-        QFETCH(qint64, appliedBefore);
-        QFETCH(qint64, updatedAtMs);
-        QFETCH(bool, applied);
-        build(signedIn);
-        if (appliedBefore > 0) {
-            CloudSession::setCloudSettingsAppliedAtMs(*TempStore::open(), appliedBefore);
-        }
-        m_state->setFilterIntensity(20);
-        m_state->setFocusEnabled(false);
-        m_sync->settingsPushTimer()->stop();
-        settleAndForget();
-
-        m_sync->applyCloudSettings({{QStringLiteral("intensity"), 77},
-                                    {QStringLiteral("is_focus_mode_enabled"), true},
-                                    {QStringLiteral("android_only"), QStringLiteral("x")}},
-                                   updatedAtMs);
-        QCOMPARE(m_state->filterIntensity(), applied ? 77 : 20);
-        QCOMPARE(m_state->focusEnabled(), applied);
-        QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), applied ? updatedAtMs : appliedBefore);
-        QVERIFY2(!m_sync->settingsPushTimer()->isActive(), "applying the cloud copy uploads nothing");
-        QVERIFY(!m_sync->isApplyingCloudSettings());
-        QTest::qWait(100);
-        QCOMPARE(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size(), 0);
-        if (applied) {
-            QCOMPARE(m_sync->lastSnapshot(), m_state->cloudSettingsSnapshot());
-        }
     }
 
     void downloadedSettingsAreApplied()
@@ -360,16 +255,24 @@ private slots:
         QSignalSpy relax(m_sync.get(), &CloudSync::relaxReminderRequested);
 
         fire(m_sync->commandPollTimer());
-        QVERIFY(m_cloud->server.waitForRequests(1 + int(completions.size())));
+        QVERIFY(m_cloud->server.waitForRequests(1 + 2 * int(completions.size())));
         QTest::qWait(100);
         QCOMPARE(m_state->filterIntensity(), intensity);
         QCOMPARE(m_state->protectionEnabled(), protection);
         QCOMPARE(relax.size(), relaxRequests);
         QByteArrayList sent;
+        int claims = 0;
         for (const RecordedRequest &patch : m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands")) {
+            if (patch.query.endsWith("&status=eq.pending")) {
+                ++claims; // each command is claimed before it runs
+                QCOMPARE(patch.jsonBody().value(QStringLiteral("status")).toString(), QStringLiteral("executing"));
+                QCOMPARE(patch.header("prefer"), QByteArray("return=representation"));
+                continue;
+            }
             sent.append(patch.query.mid(QByteArray("id=eq.").size()) + ' ' +
                         QJsonDocument(patch.jsonBody()).toJson(QJsonDocument::Compact));
         }
+        QCOMPARE(claims, int(completions.size()));
         QByteArrayList expected;
         for (const QByteArray &completion : completions) {
             const qsizetype space = completion.indexOf(' ');
@@ -377,6 +280,76 @@ private slots:
                             QJsonDocument::fromJson(completion.mid(space + 1)).toJson(QJsonDocument::Compact));
         }
         QCOMPARE(sent, expected);
+    }
+
+    // The completion takes longer than the time until the next poll: the command still runs once.
+    void slowCompletionRunsOnce_data()
+    {
+        QTest::addColumn<bool>("claimsUnknown");
+        QTest::newRow("claimed on the server") << false;
+        QTest::newRow("backend without claims") << true;
+    }
+
+    void slowCompletionRunsOnce()
+    {
+        QFETCH(bool, claimsUnknown);
+        StandInBackend backend(m_cloud->server);
+        backend.completionDelayMs = 800;
+        backend.claimsUnknown = claimsUnknown;
+        backend.commands.append({QStringLiteral("r1"), QStringLiteral("start_relax"), QJsonObject()});
+        build(true);
+        settleAndForget();
+        QSignalSpy relax(m_sync.get(), &CloudSync::relaxReminderRequested);
+        fire(m_sync->commandPollTimer());
+        QTRY_COMPARE(relax.size(), 1);
+        for (int poll = 0; poll < 3; ++poll) {
+            fire(m_sync->commandPollTimer());
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(backend.commands.first().status, QStringLiteral("done"));
+        fire(m_sync->commandPollTimer());
+        QTest::qWait(150);
+        QCOMPARE(relax.size(), 1);
+        QCOMPARE(m_cloud->server.requestsTo("GET", "/rest/v1/device_commands").size(), 5);
+    }
+
+    // Another computer claimed the command first: it does not run here.
+    void commandClaimedElsewhereDoesNotRun()
+    {
+        StandInBackend backend(m_cloud->server);
+        backend.commands.append(
+            {QStringLiteral("p1"), QStringLiteral("set_protection"), QJsonObject{{QStringLiteral("enabled"), false}}});
+        build(true);
+        m_state->setProtectionEnabled(true);
+        settleAndForget();
+        backend.claimedElsewhere.append(QStringLiteral("p1"));
+        m_cloud->client()->fetchPendingCommands();
+        QVERIFY(m_cloud->server.waitForRequests(2)); // the poll finds it pending; the claim comes too late
+        QVERIFY(m_cloud->network.waitUntilAnswered());
+        QTest::qWait(100);
+        QVERIFY(m_state->protectionEnabled());
+        QVERIFY(m_sync->claimedCommands().isEmpty());
+        QCOMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
+    }
+
+    // The server refuses the refresh token: the work stops and the status line says why.
+    void endedSessionStopsTheWork()
+    {
+        m_cloud->storeSession(false, QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
+        m_cloud->routeRefreshRefused();
+        m_state = std::make_unique<AppState>(nullptr, &m_cloud->clock);
+        m_sync = std::make_unique<CloudSync>(*m_state, *m_cloud->client());
+        m_sync->startWithStoredSession();
+        QTRY_VERIFY(!m_cloud->client()->isSignedIn());
+        QVERIFY(!m_sync->commandPollTimer()->isActive());
+        QCOMPARE(m_sync->cloudStatus(), SupabaseAuth::kSessionEnded);
+        QVERIFY(m_cloud->network.waitUntilAnswered());
+        m_cloud->server.clearRequests();
+        fire(m_sync->commandPollTimer());
+        fire(m_sync->reportTimer());
+        QTest::qWait(150);
+        QCOMPARE(m_cloud->server.requests().size(), 0);
+        QCOMPARE(m_cloud->server.requestsTo("POST", "/auth/v1/token").size(), 0);
     }
 
     void relaxOpensAfterItsCompletionWasSent()

@@ -1,6 +1,7 @@
 #include "PreferenceCatalog.h"
 #include "RecordingAppState.h"
 #include "TempStore.h"
+#include "cloud/CloudSettingsSnapshot.h"
 #include "state/AppState.h"
 
 #include <QJsonArray>
@@ -53,7 +54,7 @@ private slots:
     {
         TempStore store;
         AppState state;
-        QCOMPARE(state.cloudSettingsSnapshot(), defaultSnapshot());
+        QCOMPARE(CloudSettingsSnapshot::take(state), defaultSnapshot());
 
         state.setProtectionEnabled(true);
         state.setFilterIntensity(80);
@@ -70,7 +71,7 @@ private slots:
         state.setSelectedFilterColor(QColor(0, 0, 0));
         state.setRelaxLockScreenEnabled(true);
         state.setRelaxPassword(QStringLiteral("pw"));
-        QCOMPARE(state.cloudSettingsSnapshot(), remoteSnapshot());
+        QCOMPARE(CloudSettingsSnapshot::take(state), remoteSnapshot());
     }
 
     void appliedMemberReachesItsSetting_data()
@@ -102,7 +103,7 @@ private slots:
         TempStore store;
         RecordingAppState state;
         QSignalSpy changed(&state, &AppState::stateChanged);
-        state.applyCloudSettingsSnapshot({{member, remoteSnapshot().value(member)}});
+        CloudSettingsSnapshot::apply(state, {{member, remoteSnapshot().value(member)}});
         QCOMPARE(changed.count(), 1);
         const bool names = key == QLatin1String("filterIntensity");
         const QStringList written = names ? QStringList{QStringLiteral("currentModeName"), key} : QStringList{key};
@@ -156,7 +157,7 @@ private slots:
         AppState state;
         state.setFocusEnabled(!expected);
         QSignalSpy changed(&state, &AppState::stateChanged);
-        state.applyCloudSettingsSnapshot({{QStringLiteral("is_focus_mode_enabled"), value}});
+        CloudSettingsSnapshot::apply(state, {{QStringLiteral("is_focus_mode_enabled"), value}});
         QCOMPARE(state.focusEnabled(), expected);
         QCOMPARE(changed.count(), 1);
     }
@@ -185,7 +186,7 @@ private slots:
         TempStore store;
         AppState state;
         QSignalSpy changed(&state, &AppState::stateChanged);
-        state.applyCloudSettingsSnapshot({{QStringLiteral("intensity"), value}});
+        CloudSettingsSnapshot::apply(state, {{QStringLiteral("intensity"), value}});
         QCOMPARE(state.filterIntensity(), expected);
         const bool changes = expected != 52;
         QCOMPARE(changed.count(), changes ? 1 : 0);
@@ -219,7 +220,7 @@ private slots:
         TempStore store;
         AppState state;
         QSignalSpy changed(&state, &AppState::stateChanged);
-        state.applyCloudSettingsSnapshot({{member, value}});
+        CloudSettingsSnapshot::apply(state, {{member, value}});
         const bool interval = member == QLatin1String("relax_eyes_interval_minutes");
         QCOMPARE(interval ? state.relaxIntervalMinutes() : state.relaxDurationSeconds(), expected);
         QCOMPARE(changed.count(), 1);
@@ -243,15 +244,15 @@ private slots:
         QFETCH(QJsonObject, snapshot);
         TempStore store;
         RecordingAppState state;
-        state.applyCloudSettingsSnapshot(remoteSnapshot());
-        QCOMPARE(state.cloudSettingsSnapshot(), remoteSnapshot());
+        CloudSettingsSnapshot::apply(state, remoteSnapshot());
+        QCOMPARE(CloudSettingsSnapshot::take(state), remoteSnapshot());
         const QString mode = state.currentModeName();
         state.clearWrites();
         QSignalSpy changed(&state, &AppState::stateChanged);
-        state.applyCloudSettingsSnapshot(snapshot);
+        CloudSettingsSnapshot::apply(state, snapshot);
         QCOMPARE(changed.count(), 0);
         QVERIFY(state.writes().isEmpty());
-        QCOMPARE(state.cloudSettingsSnapshot(), remoteSnapshot());
+        QCOMPARE(CloudSettingsSnapshot::take(state), remoteSnapshot());
         QCOMPARE(state.dimmingStrength(), 34);
         QCOMPARE(state.currentModeName(), mode);
     }
@@ -264,11 +265,11 @@ private slots:
             RecordingAppState state;
             QSignalSpy changed(&state, &AppState::stateChanged);
             QSignalSpy keys(&state, &AppState::changed);
-            state.applyCloudSettingsSnapshot(remoteSnapshot());
+            CloudSettingsSnapshot::apply(state, remoteSnapshot());
             QCOMPARE(changed.count(), 1);
             QCOMPARE(keys.count(), 1);
             const PrefKeys changedKeys = keys.at(0).at(0).value<PrefKeys>();
-            PrefKeys expected = AppState::cloudSnapshotKeys();
+            PrefKeys expected = CloudSettingsSnapshot::keys();
             expected.insert(Pref::Key::currentModeName); // the intensity made the mode "Custom"
             QVERIFY(changedKeys == expected);
             QCOMPARE(state.writtenKeys(),
@@ -284,7 +285,7 @@ private slots:
             partly.insert(QStringLiteral("relax_eyes_interval_minutes"), 45);
             changed.clear();
             keys.clear();
-            state.applyCloudSettingsSnapshot(partly);
+            CloudSettingsSnapshot::apply(state, partly);
             QCOMPARE(changed.count(), 1);
             // Eight members go back to their defaults; the two kept values change nothing.
             const PrefKeys partlyKeys = keys.at(0).at(0).value<PrefKeys>();
@@ -296,7 +297,7 @@ private slots:
         QJsonObject expected = defaultSnapshot();
         expected.insert(QStringLiteral("intensity"), 80);
         expected.insert(QStringLiteral("relax_eyes_interval_minutes"), 45);
-        QCOMPARE(reloaded.cloudSettingsSnapshot(), expected);
+        QCOMPARE(CloudSettingsSnapshot::take(reloaded), expected);
     }
 };
 

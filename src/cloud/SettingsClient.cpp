@@ -1,0 +1,97 @@
+#include "cloud/SettingsClient.h"
+
+#include "cloud/CloudJson.h"
+#include "cloud/SupabaseAuth.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+struct CloudRow {
+    QJsonObject payload;
+    qint64 updatedAtMs = 0;
+};
+
+CloudRow firstRow(const QByteArray &body)
+{
+    const QJsonArray rows = CloudJson::parseArray(body);
+    if (rows.isEmpty()) {
+        return {};
+    }
+    const QJsonObject row = rows.first().toObject();
+    return {row.value(QStringLiteral("payload")).toObject(),
+            row.value(QStringLiteral("updated_at_ms")).toVariant().toLongLong()};
+}
+
+} // namespace
+
+SettingsClient::SettingsClient(SupabaseAuth &auth, QObject *parent) : QObject(parent), m_auth(auth) {}
+
+void SettingsClient::fetchCloudSettings()
+{
+    if (!m_auth.isSignedIn()) {
+        emit cloudSettingsLoaded(QVariantMap(), 0);
+        return;
+    }
+    const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
+                                        SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
+    m_auth.authorised("GET", QStringLiteral("/rest/v1/user_settings"), {{"select", "payload,updated_at_ms"}},
+                      QByteArray(), QByteArray(), failure, [this](const CloudReply &reply) {
+                          if (!reply.succeeded()) {
+                              emit cloudSettingsFailed(CloudJson::failureMessage(
+                                  reply.body, QStringLiteral("Settings download failed (%1)."), reply.status));
+                              return;
+                          }
+                          const CloudRow row = firstRow(reply.body);
+                          emit cloudSettingsLoaded(row.payload.toVariantMap(), row.updatedAtMs);
+                      });
+}
+
+void SettingsClient::pushCloudSettings(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs)
+{
+    if (!m_auth.isSignedIn()) {
+        return;
+    }
+    const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
+                                        SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
+    m_auth.authorised("GET", QStringLiteral("/rest/v1/user_settings"), {{"select", "payload,updated_at_ms"}},
+                      QByteArray(), QByteArray(), failure,
+                      [this, changes, updatedAtMs, seenAtMs](const CloudReply &reply) {
+                          // Without the cloud's copy in hand nothing is stored: it could hold keys of other platforms,
+                          // or newer values, that an upload would lose.
+                          if (!reply.succeeded()) {
+                              emit cloudSettingsFailed(CloudJson::failureMessage(
+                                  reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
+                              return;
+                          }
+                          const CloudRow row = firstRow(reply.body);
+                          if (seenAtMs != kUploadRegardless && row.updatedAtMs > seenAtMs) {
+                              emit cloudSettingsNewer(row.payload.toVariantMap(), row.updatedAtMs);
+                              return;
+                          }
+                          QJsonObject merged = row.payload;
+                          const QJsonObject local = QJsonObject::fromVariantMap(changes);
+                          for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+                              merged.insert(it.key(), it.value());
+                          }
+                          store(merged, updatedAtMs);
+                      });
+}
+
+void SettingsClient::store(const QJsonObject &merged, qint64 updatedAtMs)
+{
+    const QJsonObject body{{QStringLiteral("payload"), merged}, {QStringLiteral("updated_at_ms"), updatedAtMs}};
+    const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
+                                        SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
+    m_auth.authorised("POST", QStringLiteral("/rest/v1/user_settings"), {{"on_conflict", "user_id"}},
+                      "resolution=merge-duplicates,return=minimal", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                      failure, [this](const CloudReply &reply) {
+                          if (reply.succeeded()) {
+                              emit cloudSettingsPushed();
+                          } else {
+                              emit cloudSettingsFailed(CloudJson::failureMessage(
+                                  reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
+                          }
+                      });
+}

@@ -1,0 +1,492 @@
+#include "cloud/SupabaseAuth.h"
+
+#include "cloud/CloudJson.h"
+#include "state/Clock.h"
+#include "state/SettingsStore.h"
+
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QUuid>
+#include <utility>
+
+const QString SupabaseAuth::kUnreachable = QStringLiteral("Couldn't reach the Glarewell service.");
+const QString SupabaseAuth::kExpiredHyphen = QStringLiteral("Session expired - please sign in again.");
+const QString SupabaseAuth::kExpiredDash = QStringLiteral("Session expired — please sign in again.");
+const QString SupabaseAuth::kSessionEnded =
+    QStringLiteral("Signed out: the Glarewell service ended your session. Sign in again to keep syncing.");
+
+namespace {
+
+const QString kSignInUnreachable =
+    QStringLiteral("Couldn't reach the Glarewell service. Check your connection and try again.");
+const QString kNoService = QStringLiteral("This copy of Glarewell has no cloud service configured.");
+const QString kInsecureAddress =
+    QStringLiteral("The Glarewell service address %1 does not use HTTPS, so it is not used.");
+
+constexpr qint64 kDefaultTokenLifetimeSeconds = 3600;
+constexpr qint64 kFreshnessMarginMs = 60000;
+
+bool containsText(const QString &text, const char *needle)
+{
+    return text.contains(QLatin1String(needle), Qt::CaseInsensitive);
+}
+
+QString emailName(const QString &email)
+{
+    const qsizetype at = email.indexOf(QLatin1Char('@'));
+    return at < 0 ? email : email.left(at);
+}
+
+// The authentication API answers a refresh token it no longer honours (revoked, used up, unknown) with a
+// client error; anything else (no answer, a server error, rate limiting) may pass and is tried again later.
+bool refreshRefused(const CloudReply &reply)
+{
+    return reply.status >= 400 && reply.status < 500 && reply.status != 408 && reply.status != 429;
+}
+
+} // namespace
+
+SupabaseAuth::SupabaseAuth(QNetworkAccessManager *network, const QUrl &configurationUrl, QObject *parent, Clock *clock,
+                           QSettings *store)
+    : QObject(parent), m_http(new CloudHttp(network, this)), m_configurationUrl(configurationUrl),
+      m_clock(clock ? clock : &Clock::system()),
+      m_ownedStore(store ? nullptr
+                         : std::make_unique<QSettings>(SettingsStore::organisation(), SettingsStore::application())),
+      m_store(store ? store : m_ownedStore.get())
+{
+    if (m_ownedStore) {
+        // The tokens go into it: private to its owner before anything is written.
+        SettingsStore::restrictToOwner(m_store->fileName());
+    }
+    loadSession();
+}
+
+SupabaseAuth::~SupabaseAuth() = default;
+
+bool SupabaseAuth::isSignedIn() const
+{
+    return !m_session.accessToken.isEmpty() || !m_session.refreshToken.isEmpty();
+}
+
+bool SupabaseAuth::configValid() const
+{
+    return !m_baseUrl.isEmpty() && !m_anonKey.isEmpty();
+}
+
+bool SupabaseAuth::tokenFresh() const
+{
+    return m_session.expiresAt > 0 && nowMs() < m_session.expiresAt - kFreshnessMarginMs;
+}
+
+qint64 SupabaseAuth::nowMs() const
+{
+    return m_clock->now().toMSecsSinceEpoch();
+}
+
+void SupabaseAuth::nextGeneration()
+{
+    ++m_generation;
+    // Waiters of a refresh sent for the previous session belong to it: they are dropped with it.
+    m_refreshWaiters.clear();
+}
+
+// ---- Configuration -------------------------------------------------------------------------------------------------
+
+void SupabaseAuth::failConfiguration(const std::function<void(bool)> &callback, const QString &problem)
+{
+    m_configProblem = problem;
+    // Like a request that failed: the outcome arrives from the event loop, never inside the caller's call.
+    QTimer::singleShot(0, this, [callback] { callback(false); });
+}
+
+void SupabaseAuth::ensureConfig(const std::function<void(bool)> &callback)
+{
+    if (configValid()) {
+        callback(true);
+        return;
+    }
+    if (m_configurationUrl.isEmpty()) {
+        failConfiguration(callback, kNoService);
+        return;
+    }
+    if (!CloudHttp::isSecureUrl(m_configurationUrl)) {
+        failConfiguration(callback, kInsecureAddress.arg(m_configurationUrl.toDisplayString()));
+        return;
+    }
+    // Callers that arrive while the configuration is on its way wait for the same answer.
+    m_configWaiters.append(callback);
+    if (m_configWaiters.size() > 1) {
+        return;
+    }
+    QNetworkRequest request(m_configurationUrl);
+    request.setRawHeader("Cache-Control", "no-store");
+    m_http->send("GET", request, QByteArray(), [this](const CloudReply &reply) {
+        const QList<std::function<void(bool)>> waiters = std::exchange(m_configWaiters, {});
+        const bool ok = takeConfiguration(reply);
+        for (const auto &waiter : waiters) {
+            waiter(ok);
+        }
+    });
+}
+
+bool SupabaseAuth::takeConfiguration(const CloudReply &reply)
+{
+    const QJsonObject config = CloudJson::parseObject(reply.body);
+    QString base = CloudJson::stringMember(config, QStringLiteral("supabase_url")).trimmed();
+    while (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    const QString key = CloudJson::stringMember(config, QStringLiteral("supabase_anon_key"));
+    if (!base.isEmpty() && !CloudHttp::isSecureUrl(QUrl(base))) {
+        // Tokens must never travel in the clear: a backend without HTTPS is refused outright.
+        m_baseUrl.clear();
+        m_anonKey.clear();
+        m_configProblem = kInsecureAddress.arg(base);
+        return false;
+    }
+    m_baseUrl = base;
+    m_anonKey = key;
+    m_configProblem.clear();
+    return reply.succeeded() && configValid();
+}
+
+QString SupabaseAuth::unreachableMessage(const QString &fallback) const
+{
+    return m_configProblem.isEmpty() ? fallback : m_configProblem;
+}
+
+// ---- Requests ------------------------------------------------------------------------------------------------------
+
+QNetworkRequest SupabaseAuth::backendRequest(const QString &path, const Query &query, bool authorized,
+                                             const QByteArray &prefer) const
+{
+    QUrl url(m_baseUrl + path);
+    if (!query.isEmpty()) {
+        QUrlQuery items;
+        for (const auto &item : query) {
+            items.addQueryItem(item.first, item.second);
+        }
+        url.setQuery(items);
+    }
+    QNetworkRequest request(url);
+    request.setRawHeader("apikey", m_anonKey.toUtf8());
+    if (authorized) {
+        request.setRawHeader("Authorization", QStringLiteral("Bearer %1").arg(m_session.accessToken).toUtf8());
+    }
+    if (!prefer.isEmpty()) {
+        request.setRawHeader("Prefer", prefer);
+    }
+    return request;
+}
+
+void SupabaseAuth::sendJson(const QByteArray &method, const QNetworkRequest &request, const QJsonObject &body,
+                            const CloudHttp::Handler &handler)
+{
+    QNetworkRequest withType(request);
+    withType.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    m_http->send(method, withType, QJsonDocument(body).toJson(QJsonDocument::Compact), handler);
+}
+
+void SupabaseAuth::authorised(const QByteArray &method, const QString &path, const Query &query,
+                              const QByteArray &prefer, const QByteArray &jsonBody, const Failure &failure,
+                              const CloudHttp::Handler &handler)
+{
+    const quint64 generation = m_generation;
+    ensureConfig([=](bool ok) {
+        if (generation != m_generation) {
+            return;
+        }
+        if (!ok) {
+            failure(unreachableMessage());
+            return;
+        }
+        if (tokenFresh()) {
+            attempt(method, path, query, prefer, jsonBody, failure, handler, false);
+            return;
+        }
+        refreshToken([=](bool refreshed) {
+            if (refreshed) {
+                attempt(method, path, query, prefer, jsonBody, failure, handler, false);
+            } else {
+                failure(failure.expiredBefore);
+            }
+        });
+    });
+}
+
+void SupabaseAuth::attempt(const QByteArray &method, const QString &path, const Query &query, const QByteArray &prefer,
+                           const QByteArray &jsonBody, const Failure &failure, const CloudHttp::Handler &handler,
+                           bool retried)
+{
+    const quint64 generation = m_generation;
+    QNetworkRequest request = backendRequest(path, query, true, prefer);
+    if (!jsonBody.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    }
+    m_http->send(method, request, jsonBody, [=](const CloudReply &reply) {
+        if (generation != m_generation) {
+            return; // the session that asked has ended
+        }
+        if (reply.status == 401 && !retried) {
+            refreshToken([=](bool refreshed) {
+                if (refreshed) {
+                    attempt(method, path, query, prefer, jsonBody, failure, handler, true);
+                } else {
+                    failure(failure.expiredAfter);
+                }
+            });
+            return;
+        }
+        handler(reply);
+    });
+}
+
+// ---- Authentication ------------------------------------------------------------------------------------------------
+
+QString SupabaseAuth::friendlyAuthError(int status, const QJsonObject &body)
+{
+    const QString code = CloudJson::stringMember(body, QStringLiteral("error_code"));
+    QString text = CloudJson::stringMember(body, QStringLiteral("msg"));
+    if (text.isEmpty()) {
+        text = CloudJson::stringMember(body, QStringLiteral("error_description"));
+    }
+    if (code == QLatin1String("email_not_confirmed") || containsText(text, "not confirmed")) {
+        return QStringLiteral("Verify your email first — open the link we emailed you, then sign in.");
+    }
+    if (code == QLatin1String("invalid_credentials") || containsText(text, "Invalid login credentials")) {
+        return QStringLiteral("Incorrect email or password.");
+    }
+    if (code == QLatin1String("over_email_send_rate_limit") || status == 429) {
+        return QStringLiteral("Too many attempts. Please wait a moment and try again.");
+    }
+    if (containsText(text, "already registered")) {
+        return QStringLiteral("That email is already registered. Sign in instead.");
+    }
+    if (code == QLatin1String("weak_password")) {
+        return text.isEmpty() ? QStringLiteral("Choose a stronger password and try again.") : text;
+    }
+    if (!text.isEmpty()) {
+        return text;
+    }
+    return QStringLiteral("Sign-in failed (%1).").arg(status);
+}
+
+void SupabaseAuth::signIn(const QString &email, const QString &password)
+{
+    ensureConfig([this, email, password](bool ok) {
+        if (!ok) {
+            emit authFailed(unreachableMessage(kSignInUnreachable));
+            return;
+        }
+        const QJsonObject body{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+        sendJson("POST", backendRequest(QStringLiteral("/auth/v1/token"), {{"grant_type", "password"}}, false), body,
+                 [this](const CloudReply &reply) {
+                     const QJsonObject answer = CloudJson::parseObject(reply.body);
+                     if (reply.succeeded() && answer.contains(QStringLiteral("access_token"))) {
+                         nextGeneration();
+                         storeSession(answer);
+                         saveSession();
+                         emit signedIn(m_session.email);
+                     } else {
+                         emit authFailed(friendlyAuthError(reply.status, answer));
+                     }
+                 });
+    });
+}
+
+void SupabaseAuth::signUp(const QString &name, const QString &email, const QString &password)
+{
+    ensureConfig([this, name, email, password](bool ok) {
+        if (!ok) {
+            emit authFailed(unreachableMessage(kSignInUnreachable));
+            return;
+        }
+        const QJsonObject body{{QStringLiteral("email"), email},
+                               {QStringLiteral("password"), password},
+                               {QStringLiteral("data"), QJsonObject{{QStringLiteral("name"), name}}}};
+        sendJson("POST", backendRequest(QStringLiteral("/auth/v1/signup"), {}, false), body,
+                 [this, email](const CloudReply &reply) {
+                     const QJsonObject answer = CloudJson::parseObject(reply.body);
+                     if (!reply.succeeded()) {
+                         emit authFailed(friendlyAuthError(reply.status, answer));
+                     } else if (answer.contains(QStringLiteral("access_token"))) {
+                         nextGeneration();
+                         storeSession(answer);
+                         if (m_session.displayName.isEmpty()) {
+                             m_session.displayName = emailName(email);
+                         }
+                         saveSession();
+                         emit signedIn(m_session.email);
+                     } else if (answer.contains(QStringLiteral("user")) || answer.contains(QStringLiteral("id")) ||
+                                answer.contains(QStringLiteral("confirmation_sent_at"))) {
+                         emit registrationPending(email);
+                     } else {
+                         emit authFailed(friendlyAuthError(reply.status, answer));
+                     }
+                 });
+    });
+}
+
+void SupabaseAuth::signOut()
+{
+    endServerSession();
+    clearSession();
+    emit signedOut();
+}
+
+void SupabaseAuth::endSession(const QString &reason)
+{
+    clearSession();
+    emit signedOut();
+    emit sessionEnded(reason);
+}
+
+// Without this the refresh token would stay valid on the server after sign-out, and a copy of it usable. An
+// access token that is about to expire could not prove the request, so such a session is renewed first.
+void SupabaseAuth::endServerSession()
+{
+    if (!configValid() || !isSignedIn()) {
+        return;
+    }
+    const auto logout = [this](const QString &accessToken) {
+        QNetworkRequest request = backendRequest(QStringLiteral("/auth/v1/logout"), {}, false);
+        request.setRawHeader("Authorization", QStringLiteral("Bearer %1").arg(accessToken).toUtf8());
+        m_http->send("POST", request, QByteArray(), [](const CloudReply &) {});
+    };
+    if (tokenFresh() && !m_session.accessToken.isEmpty()) {
+        logout(m_session.accessToken);
+        return;
+    }
+    if (m_session.refreshToken.isEmpty()) {
+        return;
+    }
+    const QJsonObject body{{QStringLiteral("refresh_token"), m_session.refreshToken}};
+    sendJson("POST", backendRequest(QStringLiteral("/auth/v1/token"), {{"grant_type", "refresh_token"}}, false), body,
+             [logout](const CloudReply &reply) {
+                 const QString access =
+                     CloudJson::stringMember(CloudJson::parseObject(reply.body), QStringLiteral("access_token"));
+                 if (reply.succeeded() && !access.isEmpty()) {
+                     logout(access);
+                 }
+             });
+}
+
+void SupabaseAuth::refreshToken(const std::function<void(bool)> &callback)
+{
+    if (m_session.refreshToken.isEmpty()) {
+        callback(false);
+        return;
+    }
+    m_refreshWaiters.append(callback);
+    if (m_refreshWaiters.size() > 1) {
+        return; // one refresh is on its way: its answer serves this caller too
+    }
+    const quint64 generation = m_generation;
+    const QJsonObject body{{QStringLiteral("refresh_token"), m_session.refreshToken}};
+    sendJson("POST", backendRequest(QStringLiteral("/auth/v1/token"), {{"grant_type", "refresh_token"}}, false), body,
+             [this, generation](const CloudReply &reply) {
+                 if (generation != m_generation) {
+                     return; // signed out (and perhaps in again) meanwhile: these tokens belong to nobody
+                 }
+                 const QList<std::function<void(bool)>> waiters = std::exchange(m_refreshWaiters, {});
+                 const QJsonObject answer = CloudJson::parseObject(reply.body);
+                 if (reply.succeeded() && answer.contains(QStringLiteral("access_token"))) {
+                     storeSession(answer);
+                     saveSession();
+                     for (const auto &waiter : waiters) {
+                         waiter(true);
+                     }
+                 } else if (refreshRefused(reply)) {
+                     endSession(kSessionEnded);
+                 } else {
+                     for (const auto &waiter : waiters) {
+                         waiter(false);
+                     }
+                 }
+             });
+}
+
+void SupabaseAuth::fetchUserProfile()
+{
+    if (!isSignedIn()) {
+        return;
+    }
+    // Refreshed once when the token is stale, then asked for at once: a token that is short-lived from the
+    // start would otherwise be refreshed again and again.
+    authorised("GET", QStringLiteral("/auth/v1/user"), {}, QByteArray(), QByteArray(), Failure(),
+               [this](const CloudReply &reply) {
+                   if (!reply.succeeded()) {
+                       return;
+                   }
+                   const QJsonObject user = CloudJson::parseObject(reply.body);
+                   const QString mail = CloudJson::stringMember(user, QStringLiteral("email"));
+                   if (!mail.isEmpty()) {
+                       m_session.email = mail;
+                   }
+                   storeUserMetadata(user);
+                   saveSession();
+                   emit profileUpdated();
+               });
+}
+
+void SupabaseAuth::storeSession(const QJsonObject &tokenResponse)
+{
+    m_session.accessToken = CloudJson::stringMember(tokenResponse, QStringLiteral("access_token"));
+    m_session.refreshToken = CloudJson::stringMember(tokenResponse, QStringLiteral("refresh_token"));
+    const QJsonValue lifetime = tokenResponse.value(QStringLiteral("expires_in"));
+    const qint64 seconds =
+        lifetime.isDouble() ? lifetime.toInteger(kDefaultTokenLifetimeSeconds) : kDefaultTokenLifetimeSeconds;
+    m_session.expiresAt = nowMs() + seconds * 1000;
+    const QJsonObject user = tokenResponse.value(QStringLiteral("user")).toObject();
+    const QString mail = CloudJson::stringMember(user, QStringLiteral("email"));
+    if (!mail.isEmpty()) {
+        m_session.email = mail;
+    }
+    storeUserMetadata(user);
+}
+
+void SupabaseAuth::storeUserMetadata(const QJsonObject &user)
+{
+    const QJsonObject metadata = user.value(QStringLiteral("user_metadata")).toObject();
+    const QString name = CloudJson::stringMember(metadata, QStringLiteral("name")).trimmed();
+    if (!name.isEmpty()) {
+        m_session.displayName = name;
+    }
+    for (const char *key : {"avatar_url", "picture", "photoUrl", "photo_url"}) {
+        const QString url = CloudJson::stringMember(metadata, QLatin1String(key)).trimmed();
+        if (!url.isEmpty()) {
+            m_session.avatarUrl = url;
+            break;
+        }
+    }
+}
+
+void SupabaseAuth::saveSession()
+{
+    m_session.save(*m_store);
+}
+
+void SupabaseAuth::loadSession()
+{
+    m_session = CloudSession::load(*m_store);
+}
+
+void SupabaseAuth::clearSession()
+{
+    nextGeneration();
+    const QString deviceId = m_session.deviceId;
+    m_session = CloudSession();
+    m_session.deviceId = deviceId;
+    CloudSession::clearStored(*m_store, deviceId);
+}
+
+void SupabaseAuth::ensureDeviceId()
+{
+    if (!m_session.deviceId.isEmpty()) {
+        return;
+    }
+    m_session.deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    CloudSession::saveDeviceId(*m_store, m_session.deviceId);
+}
