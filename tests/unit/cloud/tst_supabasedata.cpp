@@ -386,9 +386,9 @@ private slots:
         QTest::newRow("failed download stores nothing")
             << 500 << jsonText("[{'payload':{'android_only':'kept'}}]") << regardless
             << "cloudSettingsFailed: Settings sync failed (500)." << QByteArray();
-        QTest::newRow("malformed cloud row") << 200 << jsonText("[{'payload':[1,2]}]") << regardless
-                                             << "cloudSettingsPushed"
-                                             << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
+        QTest::newRow("malformed cloud row")
+            << 200 << jsonText("[{'payload':[1,2]}]") << regardless << "cloudSettingsPushed"
+            << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
         QTest::newRow("the copy seen last is still the cloud's")
             << 200 << jsonText("[{'payload':{'intensity':10,'x':1},'updated_at_ms':500}]") << qint64(500)
             << "cloudSettingsPushed" << jsonText("{'intensity':40,'x':1,'is_focus_mode_enabled':false}");
