@@ -13,6 +13,7 @@ const QString kEmail = QStringLiteral("email");
 const QString kDisplayName = QStringLiteral("displayName");
 const QString kAvatarUrl = QStringLiteral("avatarUrl");
 const QString kDeviceId = QStringLiteral("deviceId");
+const QString kTokensInSecretStore = QStringLiteral("tokensInSecretStore");
 const QString kAppliedAt = QStringLiteral("cloudSettingsAppliedAtMs");
 const QString kSettingsBase = QStringLiteral("settingsBase");
 const QString kSettingsLocalChanges = QStringLiteral("settingsLocalChanges");
@@ -58,14 +59,22 @@ CloudSession CloudSession::load(QSettings &store)
     session.displayName = group->value(kDisplayName).toString();
     session.avatarUrl = group->value(kAvatarUrl).toString();
     session.deviceId = group->value(kDeviceId).toString();
+    session.tokensInSecretStore = group->value(kTokensInSecretStore, false).toBool();
     return session;
 }
 
 void CloudSession::save(QSettings &store) const
 {
     CloudGroup group(store);
-    group->setValue(kAccessToken, accessToken);
-    group->setValue(kRefreshToken, refreshToken);
+    if (tokensInSecretStore) {
+        group->remove(kAccessToken);
+        group->remove(kRefreshToken);
+        group->setValue(kTokensInSecretStore, true);
+    } else {
+        group->setValue(kAccessToken, accessToken);
+        group->setValue(kRefreshToken, refreshToken);
+        group->remove(kTokensInSecretStore);
+    }
     group->setValue(kExpiresAt, expiresAt);
     group->setValue(kEmail, email);
     group->setValue(kDisplayName, displayName);
@@ -137,4 +146,18 @@ void CloudSession::setFirstReportDay(QSettings &store, const QString &day)
 {
     CloudGroup group(store);
     group->setValue(kFirstReportDay, day);
+}
+
+QByteArray CloudSession::tokenSecret() const
+{
+    const QJsonObject tokens{{kAccessToken, accessToken}, {kRefreshToken, refreshToken}};
+    return QJsonDocument(tokens).toJson(QJsonDocument::Compact);
+}
+
+bool CloudSession::takeTokenSecret(const QByteArray &secret)
+{
+    const QJsonObject tokens = QJsonDocument::fromJson(secret).object();
+    accessToken = tokens.value(kAccessToken).toString();
+    refreshToken = tokens.value(kRefreshToken).toString();
+    return !accessToken.isEmpty() || !refreshToken.isEmpty();
 }

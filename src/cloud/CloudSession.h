@@ -14,11 +14,18 @@ struct CloudSession {
     QString displayName;
     QString avatarUrl;
     QString deviceId;
+    // The two tokens are kept in the desktop's keyring, not in the settings file.
+    bool tokensInSecretStore = false;
+
+    // The two tokens as one secret for the keyring, and back; false when the secret holds no token.
+    QByteArray tokenSecret() const;
+    bool takeTokenSecret(const QByteArray &secret);
 
     // Each reads or writes the program's one settings store; what is written reaches the disk before it returns.
-    // Reads the six session keys and the device id; absent keys read as empty and 0.
+    // Reads the session keys and the device id; absent keys read as empty and 0.
     static CloudSession load(QSettings &store);
-    // Writes the six session keys (not the device id).
+    // Writes the session keys (not the device id): the tokens only when they are not in the keyring; otherwise
+    // any copy of them is removed from the file.
     void save(QSettings &store) const;
     // Removes every key of the group but the installation's own (the device id and the first report day).
     static void clearStored(QSettings &store, const QString &deviceId);

@@ -1,6 +1,7 @@
 #include "cloud/SupabaseAuth.h"
 
 #include "cloud/CloudJson.h"
+#include "platform/SecretStore.h"
 #include "state/Clock.h"
 #include "state/SettingsStore.h"
 
@@ -16,6 +17,12 @@ const QString SupabaseAuth::kExpiredHyphen = QStringLiteral("Session expired - p
 const QString SupabaseAuth::kExpiredDash = QStringLiteral("Session expired — please sign in again.");
 const QString SupabaseAuth::kSessionEnded =
     QStringLiteral("Signed out: the Glarewell service ended your session. Sign in again to keep syncing.");
+
+const QString SupabaseAuth::kTokensMissing =
+    QStringLiteral("Signed out: your sign-in was no longer in the desktop's keyring. Sign in again to keep syncing.");
+const QString SupabaseAuth::kKeyringUnavailable = QStringLiteral(
+    "Not signed in: the desktop's keyring did not answer. Unlock it and restart Glarewell, or sign in again.");
+const QString SupabaseAuth::kSecretKey = QStringLiteral("cloud-session");
 
 namespace {
 
@@ -49,12 +56,12 @@ bool refreshRefused(const CloudReply &reply)
 } // namespace
 
 SupabaseAuth::SupabaseAuth(QNetworkAccessManager *network, const QUrl &configurationUrl, QObject *parent, Clock *clock,
-                           QSettings *store)
+                           QSettings *store, SecretStore *secrets)
     : QObject(parent), m_http(new CloudHttp(network, this)), m_configurationUrl(configurationUrl),
       m_clock(clock ? clock : &Clock::system()),
       m_ownedStore(store ? nullptr
                          : std::make_unique<QSettings>(SettingsStore::organisation(), SettingsStore::application())),
-      m_store(store ? store : m_ownedStore.get())
+      m_store(store ? store : m_ownedStore.get()), m_secrets(secrets)
 {
     if (m_ownedStore) {
         // The tokens go into it: private to its owner before anything is written.
@@ -67,7 +74,7 @@ SupabaseAuth::~SupabaseAuth() = default;
 
 bool SupabaseAuth::isSignedIn() const
 {
-    return !m_session.accessToken.isEmpty() || !m_session.refreshToken.isEmpty();
+    return m_restoring || !m_session.accessToken.isEmpty() || !m_session.refreshToken.isEmpty();
 }
 
 bool SupabaseAuth::configValid() const
@@ -90,6 +97,55 @@ void SupabaseAuth::nextGeneration()
     ++m_generation;
     // Waiters of a refresh sent for the previous session belong to it: they are dropped with it.
     m_refreshWaiters.clear();
+    m_restoreWaiters.clear();
+    m_restoring = false;
+}
+
+bool SupabaseAuth::keyringUsable() const
+{
+    return m_secrets && m_secrets->isAvailable();
+}
+
+void SupabaseAuth::whenRestored(const std::function<void()> &then)
+{
+    if (m_restoring) {
+        m_restoreWaiters.append(then);
+    } else {
+        then();
+    }
+}
+
+void SupabaseAuth::restoreTokens()
+{
+    m_restoring = true;
+    const std::weak_ptr<int> alive = m_alive;
+    const quint64 generation = m_generation;
+    m_secrets->read(kSecretKey, [this, alive, generation](SecretStore::Status status, const QByteArray &secret) {
+        if (!alive.expired() && generation == m_generation) {
+            finishRestore(static_cast<int>(status), secret);
+        }
+    });
+}
+
+void SupabaseAuth::finishRestore(int status, const QByteArray &secret)
+{
+    m_restoring = false;
+    const QList<std::function<void()>> waiters = std::exchange(m_restoreWaiters, {});
+    if (status == static_cast<int>(SecretStore::Status::Ok) && m_session.takeTokenSecret(secret)) {
+        for (const auto &waiter : waiters) {
+            waiter();
+        }
+        return;
+    }
+    if (status == static_cast<int>(SecretStore::Status::Unavailable)) {
+        // The keyring may answer at the next start (unlocked, running again): the stored session stays, but
+        // this run goes on signed out.
+        nextGeneration();
+        emit signedOut();
+        emit sessionEnded(kKeyringUnavailable);
+        return;
+    }
+    endSession(kTokensMissing);
 }
 
 // ---- Configuration -------------------------------------------------------------------------------------------------
@@ -194,24 +250,26 @@ void SupabaseAuth::authorised(const QByteArray &method, const QString &path, con
                               const CloudHttp::Handler &handler)
 {
     const quint64 generation = m_generation;
-    ensureConfig([=](bool ok) {
-        if (generation != m_generation) {
-            return;
-        }
-        if (!ok) {
-            failure(unreachableMessage());
-            return;
-        }
-        if (tokenFresh()) {
-            attempt(method, path, query, prefer, jsonBody, failure, handler, false);
-            return;
-        }
-        refreshToken([=](bool refreshed) {
-            if (refreshed) {
-                attempt(method, path, query, prefer, jsonBody, failure, handler, false);
-            } else {
-                failure(failure.expiredBefore);
+    whenRestored([=] {
+        ensureConfig([=](bool ok) {
+            if (generation != m_generation) {
+                return;
             }
+            if (!ok) {
+                failure(unreachableMessage());
+                return;
+            }
+            if (tokenFresh()) {
+                attempt(method, path, query, prefer, jsonBody, failure, handler, false);
+                return;
+            }
+            refreshToken([=](bool refreshed) {
+                if (refreshed) {
+                    attempt(method, path, query, prefer, jsonBody, failure, handler, false);
+                } else {
+                    failure(failure.expiredBefore);
+                }
+            });
         });
     });
 }
@@ -465,17 +523,44 @@ void SupabaseAuth::storeUserMetadata(const QJsonObject &user)
 
 void SupabaseAuth::saveSession()
 {
+    if (!keyringUsable()) {
+        m_session.tokensInSecretStore = false;
+        m_session.save(*m_store);
+        return;
+    }
+    // The file gets the rest now; the tokens go to the keyring, and into the file only if the keyring refuses.
     m_session.save(*m_store);
+    const std::weak_ptr<int> alive = m_alive;
+    const quint64 generation = m_generation;
+    m_secrets->write(kSecretKey, m_session.tokenSecret(), [this, alive, generation](SecretStore::Status status) {
+        if (alive.expired() || generation != m_generation) {
+            return; // gone, or signed out meanwhile (the entry is being removed)
+        }
+        m_session.tokensInSecretStore = status == SecretStore::Status::Ok;
+        m_session.save(*m_store);
+    });
 }
 
 void SupabaseAuth::loadSession()
 {
     m_session = CloudSession::load(*m_store);
+    if (m_session.tokensInSecretStore) {
+        if (keyringUsable()) {
+            restoreTokens();
+        } else {
+            m_session.tokensInSecretStore = false; // nowhere to look this time; the file keeps the marker
+        }
+    } else if (keyringUsable() && (!m_session.accessToken.isEmpty() || !m_session.refreshToken.isEmpty())) {
+        saveSession(); // tokens in the file, from an earlier version or a keyring that did not answer: moved
+    }
 }
 
 void SupabaseAuth::clearSession()
 {
     nextGeneration();
+    if (keyringUsable()) {
+        m_secrets->remove(kSecretKey, {});
+    }
     const QString deviceId = m_session.deviceId;
     m_session = CloudSession();
     m_session.deviceId = deviceId;

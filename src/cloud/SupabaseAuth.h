@@ -11,6 +11,7 @@
 
 class Clock;
 class QNetworkAccessManager;
+class SecretStore;
 class QSettings;
 
 // The cloud account's configuration and session: the backend's address and key (from the configuration
@@ -20,6 +21,10 @@ class QSettings;
 // Sessions are numbered: a sign-in starts a new one and a sign-out (or a session the server refused to renew)
 // ends it. A reply that arrives for an earlier session changes nothing and reaches nobody, so a late poll or a
 // late refresh can neither run commands nor overwrite the tokens of the next sign-in.
+//
+// The tokens are kept in the desktop's keyring where one answers, and in the owner-only settings file otherwise;
+// tokens found in the file are moved to the keyring at start. Until the keyring has given them back at start,
+// the session counts as signed in and its requests wait.
 //
 // Tokens travel only over HTTPS (or plain HTTP to this computer's loopback address, for tests and local
 // development), and authorised requests follow redirects only within the backend's own origin.
@@ -48,12 +53,19 @@ public:
     static const QString kExpiredHyphen;
     static const QString kExpiredDash;
     static const QString kSessionEnded;
+    static const QString kTokensMissing;
+    static const QString kKeyringUnavailable;
+    // The keyring entry that holds the two tokens.
+    static const QString kSecretKey;
 
+    // `secrets` (may be null: the settings file only) must outlive the client.
     SupabaseAuth(QNetworkAccessManager *network, const QUrl &configurationUrl, QObject *parent, Clock *clock,
-                 QSettings *store);
+                 QSettings *store, SecretStore *secrets = nullptr);
     ~SupabaseAuth() override;
 
     bool isSignedIn() const;
+    // The tokens are still on their way from the keyring.
+    bool isRestoring() const { return m_restoring; }
     bool configValid() const;
     bool tokenFresh() const;
     // Which session is current; every sign-in and sign-out moves it on.
@@ -114,6 +126,11 @@ private:
                  const QByteArray &jsonBody, const Failure &failure, const CloudHttp::Handler &handler, bool retried);
     // Starts a new session (after a sign-in) or marks the end of one: earlier replies are dropped from now on.
     void nextGeneration();
+    // Runs `then` now, or once the keyring has given the tokens back.
+    void whenRestored(const std::function<void()> &then);
+    void restoreTokens();
+    void finishRestore(int status, const QByteArray &secret);
+    bool keyringUsable() const;
     void endSession(const QString &reason);
     void endServerSession();
 
@@ -127,6 +144,11 @@ private:
     QString m_configProblem;
     QList<std::function<void(bool)>> m_configWaiters;
     QList<std::function<void(bool)>> m_refreshWaiters;
+    SecretStore *m_secrets;
+    bool m_restoring = false;
+    QList<std::function<void()>> m_restoreWaiters;
     CloudSession m_session;
     quint64 m_generation = 1;
+    // Keyring answers may outlive this object: they look at this first.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,8 +1,10 @@
 #include "cloud/SupabaseClient.h"
 
 SupabaseClient::SupabaseClient(QNetworkAccessManager *network, const QUrl &configurationUrl, const QString &platform,
-                               const QString &deviceLabel, QObject *parent, Clock *clock, QSettings *store)
-    : QObject(parent), m_platform(platform), m_auth(new SupabaseAuth(network, configurationUrl, this, clock, store)),
+                               const QString &deviceLabel, QObject *parent, Clock *clock, QSettings *store,
+                               SecretStore *secrets)
+    : QObject(parent), m_platform(platform),
+      m_auth(new SupabaseAuth(network, configurationUrl, this, clock, store, secrets)),
       m_reports(new ReportsClient(*m_auth, platform, this)), m_settings(new SettingsClient(*m_auth, this)),
       m_devices(new DevicesClient(*m_auth, platform, deviceLabel, this))
 {

@@ -13,6 +13,7 @@
 class Clock;
 class QNetworkAccessManager;
 class QSettings;
+class SecretStore;
 
 // The program's only gateway to the cloud account on a Supabase backend. It puts together the configuration
 // and session (SupabaseAuth) and one small client per resource (reports, the settings copy, devices and their
@@ -26,14 +27,16 @@ public:
     // empty (no cloud service in this build: every operation then fails at once, without a request).
     // The platform name ("linux", "windows") goes into reports and the device registration; the device label
     // is the name the computer registers under. The session is kept in `store`, the program's one settings
-    // store; without one the client opens the store for itself, once.
+    // store; without one the client opens the store for itself, once. The tokens go to `secrets`, the desktop's
+    // keyring, where one answers (null: the settings file only).
     SupabaseClient(QNetworkAccessManager *network, const QUrl &configurationUrl, const QString &platform,
                    const QString &deviceLabel, QObject *parent = nullptr, Clock *clock = nullptr,
-                   QSettings *store = nullptr);
+                   QSettings *store = nullptr, SecretStore *secrets = nullptr);
     ~SupabaseClient() override;
 
     SupabaseAuth &auth() { return *m_auth; }
     bool isSignedIn() const { return m_auth->isSignedIn(); }
+    bool isRestoring() const { return m_auth->isRestoring(); }
     bool configValid() const { return m_auth->configValid(); }
     bool tokenFresh() const { return m_auth->tokenFresh(); }
     quint64 generation() const { return m_auth->generation(); }
