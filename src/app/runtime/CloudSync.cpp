@@ -19,6 +19,15 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot)
     return timer;
 }
 
+// A message goes inside the status line's sentence.
+QString withoutFinalStop(QString message)
+{
+    while (message.endsWith(QLatin1Char('.'))) {
+        message.chop(1);
+    }
+    return message;
+}
+
 } // namespace
 
 CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
@@ -41,8 +50,8 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
             problem.isEmpty()
                 ? QStringLiteral("Signed in as %1 · settings synced at %2")
                       .arg(m_client.email(), m_state.clock().now().toLocalTime().toString(QStringLiteral("HH:mm")))
-                : QStringLiteral("Signed in as %1 · settings could not be synced: %2 Trying again soon.")
-                      .arg(m_client.email(), problem));
+                : QStringLiteral("Signed in as %1 · settings could not be synced (%2). Trying again soon.")
+                      .arg(m_client.email(), withoutFinalStop(problem)));
     });
 
     using C = SupabaseClient;

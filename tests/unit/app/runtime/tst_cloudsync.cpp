@@ -332,6 +332,21 @@ private slots:
         QCOMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/device_commands").size(), 1);
     }
 
+    // Settings that could not be fetched are named on the status line until a retry succeeds.
+    void settingsProblemOnTheStatusLine()
+    {
+        m_cloud->server.route("GET", "/rest/v1/user_settings",
+                              {CannedResponse::json(503, QByteArray()), CannedResponse::json(200, "[]")});
+        build(true);
+        settleAndForget();
+        m_sync->settings().start();
+        QTRY_COMPARE(m_sync->cloudStatus(), QStringLiteral("Signed in as ada@example.com · settings could not be "
+                                                           "synced (Settings download failed (503)). Trying again "
+                                                           "soon."));
+        fire(m_sync->settings().retryTimer());
+        QTRY_COMPARE(m_sync->cloudStatus(), QStringLiteral("Signed in as ada@example.com · settings synced at 09:15"));
+    }
+
     // The server refuses the refresh token: the work stops and the status line says why.
     void endedSessionStopsTheWork()
     {
