@@ -67,6 +67,32 @@ bool jsonToBool(const QJsonValue &value)
     }
 }
 
+namespace {
+
+int intensityFrom(const QJsonValue &value)
+{
+    // std::round rounds half away from zero; clamp before converting so huge numbers cannot overflow.
+    double rounded = std::round(value.toDouble(0.0));
+    if (!std::isfinite(rounded)) {
+        rounded = 0.0;
+    }
+    return static_cast<int>(std::clamp(rounded, 0.0, 100.0));
+}
+
+} // namespace
+
+QJsonValue normalised(const QString &member, const QJsonValue &value)
+{
+    if (member == QLatin1String("intensity")) {
+        return intensityFrom(value);
+    }
+    if (member == QLatin1String("relax_eyes_interval_minutes") ||
+        member == QLatin1String("relax_eyes_duration_seconds")) {
+        return value.toInt(0);
+    }
+    return jsonToBool(value);
+}
+
 void apply(AppState &state, const QJsonObject &snapshot)
 {
     // A payload is one change, however many of its values differ.
@@ -87,12 +113,7 @@ void apply(AppState &state, const QJsonObject &snapshot)
     applyBool("is_protection_enabled", &AppState::setProtectionEnabled);
     const auto intensity = snapshot.constFind(QLatin1String("intensity"));
     if (intensity != snapshot.constEnd()) {
-        // std::round rounds half away from zero; clamp before converting so huge numbers cannot overflow.
-        double rounded = std::round(intensity.value().toDouble(0.0));
-        if (!std::isfinite(rounded)) {
-            rounded = 0.0;
-        }
-        state.setFilterIntensity(static_cast<int>(std::clamp(rounded, 0.0, 100.0)));
+        state.setFilterIntensity(intensityFrom(intensity.value()));
     }
     applyBool("is_break_reminder_enabled", &AppState::setBreakReminderEnabled);
     applyBool("is_auto_pause_enabled", &AppState::setAutoPauseEnabled);

@@ -20,6 +20,9 @@ PrefKeys keys();
 QJsonObject take(const AppState &state);
 // Applies a received object as one change: members absent from it are left alone, unknown members ignored.
 void apply(AppState &state, const QJsonObject &snapshot);
+// A received member's value as this computer would hold it once applied (a boolean, a rounded and clamped
+// intensity, a whole number), so that values written in another form by another platform compare equal.
+QJsonValue normalised(const QString &member, const QJsonValue &value);
 // How a received value is read as a boolean: only true, a non-zero whole number that fits an int, or the
 // text "true" in any letter case count as true.
 bool jsonToBool(const QJsonValue &value);

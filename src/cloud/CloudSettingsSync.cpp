@@ -139,7 +139,9 @@ void CloudSettingsSync::push()
     }
     m_uploading = true;
     m_uploadedChanges = changes;
-    m_uploadedAtMs = nowMs();
+    // The row's time only ever grows, even from a computer whose clock is behind: a copy stored later must never
+    // look older than the one it replaced, or the other computers would not take it.
+    m_uploadedAtMs = std::max(nowMs(), m_seenAtMs + 1);
     m_client.pushCloudSettings(changes.toVariantMap(), m_uploadedAtMs, m_seenAtMs);
 }
 
@@ -149,11 +151,14 @@ void CloudSettingsSync::onPushed()
         return;
     }
     m_uploading = false;
+    const QJsonObject current = CloudSettingsSnapshot::take(m_state);
     for (auto it = m_uploadedChanges.constBegin(); it != m_uploadedChanges.constEnd(); ++it) {
         m_base.insert(it.key(), it.value());
-        m_changedAt.remove(it.key());
+        if (current.value(it.key()) == it.value()) {
+            m_changedAt.remove(it.key()); // changed again meanwhile: that change keeps its time
+        }
     }
-    m_seenAtMs = std::max(m_seenAtMs, m_uploadedAtMs);
+    m_seenAtMs = m_uploadedAtMs;
     save();
     setProblem(QString());
     schedulePushIfChanged();
@@ -182,7 +187,8 @@ void CloudSettingsSync::takeCloudCopy(const QVariantMap &payload, qint64 updated
     QJsonObject toApply;
     QStringList keptHere;
     for (const QString &member : CloudSettingsSnapshot::members()) {
-        if (!remote.contains(member) || remote.value(member) == m_base.value(member)) {
+        if (!remote.contains(member) ||
+            CloudSettingsSnapshot::normalised(member, remote.value(member)) == m_base.value(member)) {
             continue; // not changed in the cloud since the base
         }
         const bool changedHere = current.value(member) != m_base.value(member);
@@ -202,7 +208,7 @@ void CloudSettingsSync::takeCloudCopy(const QVariantMap &payload, qint64 updated
             m_base.insert(member, applied.value(member)); // as this computer holds it (rounded, clamped)
             m_changedAt.remove(member);
         } else if (remote.contains(member)) {
-            m_base.insert(member, remote.value(member));
+            m_base.insert(member, CloudSettingsSnapshot::normalised(member, remote.value(member)));
         }
     }
     m_lastLocal = applied;

@@ -53,11 +53,16 @@ void SettingsClient::pushCloudSettings(const QVariantMap &changes, qint64 update
     if (!m_auth.isSignedIn()) {
         return;
     }
+    upload(changes, updatedAtMs, seenAtMs, 1);
+}
+
+void SettingsClient::upload(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs, int attempt)
+{
     const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
                                         SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
     m_auth.authorised("GET", QStringLiteral("/rest/v1/user_settings"), {{"select", "payload,updated_at_ms"}},
                       QByteArray(), QByteArray(), failure,
-                      [this, changes, updatedAtMs, seenAtMs](const CloudReply &reply) {
+                      [this, changes, updatedAtMs, seenAtMs, attempt](const CloudReply &reply) {
                           // Without the cloud's copy in hand nothing is stored: it could hold keys of other platforms,
                           // or newer values, that an upload would lose.
                           if (!reply.succeeded()) {
@@ -65,8 +70,9 @@ void SettingsClient::pushCloudSettings(const QVariantMap &changes, qint64 update
                                   reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
                               return;
                           }
+                          const bool exists = !CloudJson::parseArray(reply.body).isEmpty();
                           const CloudRow row = firstRow(reply.body);
-                          if (seenAtMs != kUploadRegardless && row.updatedAtMs > seenAtMs) {
+                          if (exists && row.updatedAtMs > seenAtMs) {
                               emit cloudSettingsNewer(row.payload.toVariantMap(), row.updatedAtMs);
                               return;
                           }
@@ -75,23 +81,38 @@ void SettingsClient::pushCloudSettings(const QVariantMap &changes, qint64 update
                           for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
                               merged.insert(it.key(), it.value());
                           }
-                          store(merged, updatedAtMs);
+                          store(changes, merged, exists ? std::optional<qint64>(row.updatedAtMs) : std::nullopt,
+                                updatedAtMs, seenAtMs, attempt);
                       });
 }
 
-void SettingsClient::store(const QJsonObject &merged, qint64 updatedAtMs)
+// Replaces the row that was read, recognised by its time, or inserts the first row; either matches nothing when
+// another device wrote in between, and the upload then starts over from a fresh read.
+void SettingsClient::store(const QVariantMap &changes, const QJsonObject &merged, std::optional<qint64> readAtMs,
+                           qint64 updatedAtMs, qint64 seenAtMs, int attempt)
 {
     const QJsonObject body{{QStringLiteral("payload"), merged}, {QStringLiteral("updated_at_ms"), updatedAtMs}};
     const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
                                         SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
-    m_auth.authorised("POST", QStringLiteral("/rest/v1/user_settings"), {{"on_conflict", "user_id"}},
-                      "resolution=merge-duplicates,return=minimal", QJsonDocument(body).toJson(QJsonDocument::Compact),
-                      failure, [this](const CloudReply &reply) {
-                          if (reply.succeeded()) {
-                              emit cloudSettingsPushed();
-                          } else {
-                              emit cloudSettingsFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
-                          }
-                      });
+    const auto handler = [this, changes, updatedAtMs, seenAtMs, attempt](const CloudReply &reply) {
+        if (!reply.succeeded()) {
+            emit cloudSettingsFailed(
+                CloudJson::failureMessage(reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
+        } else if (!CloudJson::parseArray(reply.body).isEmpty()) {
+            emit cloudSettingsPushed();
+        } else if (attempt < kWriteAttempts) {
+            upload(changes, updatedAtMs, seenAtMs, attempt + 1);
+        } else {
+            emit cloudSettingsFailed(QStringLiteral("The settings kept changing on another device."));
+        }
+    };
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    if (readAtMs) {
+        m_auth.authorised("PATCH", QStringLiteral("/rest/v1/user_settings"),
+                          {{"updated_at_ms", QStringLiteral("eq.%1").arg(*readAtMs)}}, "return=representation", json,
+                          failure, handler);
+    } else {
+        m_auth.authorised("POST", QStringLiteral("/rest/v1/user_settings"), {{"on_conflict", "user_id"}},
+                          "resolution=ignore-duplicates,return=representation", json, failure, handler);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QVariantMap>
+#include <optional>
 
 class SupabaseAuth;
 
@@ -10,16 +11,18 @@ class SettingsClient : public QObject {
     Q_OBJECT
 
 public:
-    // No comparison before an upload: the changes are stored whatever the cloud holds.
-    static constexpr qint64 kUploadRegardless = -1;
+    // How often an upload starts over when another device wrote the row between reading and writing it.
+    static constexpr int kWriteAttempts = 3;
 
     SettingsClient(SupabaseAuth &auth, QObject *parent = nullptr);
 
     void fetchCloudSettings();
-    // Stores `changes` over the cloud payload (keys only the cloud holds stay), taken at `updatedAtMs`. With
-    // `seenAtMs`, the cloud row must not be newer than that: a newer copy is not overwritten but handed back
-    // through cloudSettingsNewer, so that it is applied before this computer's changes go up.
-    void pushCloudSettings(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs = kUploadRegardless);
+    // Stores `changes` over the cloud payload (keys only the cloud holds stay), taken at `updatedAtMs`. The cloud
+    // row must not be newer than `seenAtMs`, the time of the row this computer saw last: a newer copy is not
+    // overwritten but handed back through cloudSettingsNewer, so that it is applied before this computer's
+    // changes go up. The write itself succeeds only on the row that was read (or, with none, as the first
+    // one), so that a copy another device stores in between is never lost.
+    void pushCloudSettings(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs);
 
 signals:
     void cloudSettingsLoaded(const QVariantMap &payload, qint64 updatedAtMs);
@@ -28,7 +31,9 @@ signals:
     void cloudSettingsFailed(const QString &message);
 
 private:
-    void store(const QJsonObject &merged, qint64 updatedAtMs);
+    void upload(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs, int attempt);
+    void store(const QVariantMap &changes, const QJsonObject &merged, std::optional<qint64> readAtMs,
+               qint64 updatedAtMs, qint64 seenAtMs, int attempt);
 
     SupabaseAuth &m_auth;
 };

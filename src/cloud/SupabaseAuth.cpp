@@ -46,11 +46,11 @@ QString emailName(const QString &email)
     return at < 0 ? email : email.left(at);
 }
 
-// The authentication API answers a refresh token it no longer honours (revoked, used up, unknown) with a
-// client error; anything else (no answer, a server error, rate limiting) may pass and is tried again later.
+// The authentication API answers a refresh token it no longer honours (revoked, used up, unknown) with 400 or
+// 401; anything else (no answer, a server error, rate limiting, a proxy in the way) may pass and is tried again.
 bool refreshRefused(const CloudReply &reply)
 {
-    return reply.status >= 400 && reply.status < 500 && reply.status != 408 && reply.status != 429;
+    return reply.status == 400 || reply.status == 401;
 }
 
 } // namespace
@@ -99,6 +99,15 @@ void SupabaseAuth::nextGeneration()
     m_refreshWaiters.clear();
     m_restoreWaiters.clear();
     m_restoring = false;
+}
+
+// A new session starts from the account's own copy: nothing an earlier session (perhaps of another account)
+// left in the store carries over.
+void SupabaseAuth::beginSession()
+{
+    nextGeneration();
+    CloudSession::clearStored(*m_store, m_session.deviceId);
+    m_session.tokensInSecretStore = false;
 }
 
 bool SupabaseAuth::keyringUsable() const
@@ -267,11 +276,18 @@ void SupabaseAuth::authorised(const QByteArray &method, const QString &path, con
                 if (refreshed) {
                     attempt(method, path, query, prefer, jsonBody, failure, handler, false);
                 } else {
-                    failure(failure.expiredBefore);
+                    failure(refreshFailureMessage(failure.expiredBefore));
                 }
             });
         });
     });
+}
+
+// A refresh that never reached the service (no connection, a server error) is no expired session: the user
+// is told the service could not be reached, and the session is kept for the next try.
+QString SupabaseAuth::refreshFailureMessage(const QString &expired) const
+{
+    return m_refreshUnreached ? unreachableMessage() : expired;
 }
 
 void SupabaseAuth::attempt(const QByteArray &method, const QString &path, const Query &query, const QByteArray &prefer,
@@ -292,7 +308,7 @@ void SupabaseAuth::attempt(const QByteArray &method, const QString &path, const 
                 if (refreshed) {
                     attempt(method, path, query, prefer, jsonBody, failure, handler, true);
                 } else {
-                    failure(failure.expiredAfter);
+                    failure(refreshFailureMessage(failure.expiredAfter));
                 }
             });
             return;
@@ -343,7 +359,7 @@ void SupabaseAuth::signIn(const QString &email, const QString &password)
                  [this](const CloudReply &reply) {
                      const QJsonObject answer = CloudJson::parseObject(reply.body);
                      if (reply.succeeded() && answer.contains(QStringLiteral("access_token"))) {
-                         nextGeneration();
+                         beginSession();
                          storeSession(answer);
                          saveSession();
                          emit signedIn(m_session.email);
@@ -370,7 +386,7 @@ void SupabaseAuth::signUp(const QString &name, const QString &email, const QStri
                      if (!reply.succeeded()) {
                          emit authFailed(friendlyAuthError(reply.status, answer));
                      } else if (answer.contains(QStringLiteral("access_token"))) {
-                         nextGeneration();
+                         beginSession();
                          storeSession(answer);
                          if (m_session.displayName.isEmpty()) {
                              m_session.displayName = emailName(email);
@@ -409,7 +425,8 @@ void SupabaseAuth::endServerSession()
         return;
     }
     const auto logout = [this](const QString &accessToken) {
-        QNetworkRequest request = backendRequest(QStringLiteral("/auth/v1/logout"), {}, false);
+        // This computer's session only: the account's other computers and phones stay signed in.
+        QNetworkRequest request = backendRequest(QStringLiteral("/auth/v1/logout"), {{"scope", "local"}}, false);
         request.setRawHeader("Authorization", QStringLiteral("Bearer %1").arg(accessToken).toUtf8());
         m_http->send("POST", request, QByteArray(), [](const CloudReply &) {});
     };
@@ -459,9 +476,11 @@ void SupabaseAuth::refreshToken(const std::function<void(bool)> &callback)
                  } else if (refreshRefused(reply)) {
                      endSession(kSessionEnded);
                  } else {
+                     m_refreshUnreached = reply.status == 0 || reply.status >= 500;
                      for (const auto &waiter : waiters) {
                          waiter(false);
                      }
+                     m_refreshUnreached = false;
                  }
              });
 }
@@ -528,7 +547,9 @@ void SupabaseAuth::saveSession()
         m_session.save(*m_store);
         return;
     }
-    // The file gets the rest now; the tokens go to the keyring, and into the file only if the keyring refuses.
+    // The tokens stay in the file until the keyring has them: a refresh token rotated while the program quits
+    // must not be lost between the two.
+    m_session.tokensInSecretStore = false;
     m_session.save(*m_store);
     const std::weak_ptr<int> alive = m_alive;
     const quint64 generation = m_generation;

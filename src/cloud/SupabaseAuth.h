@@ -126,6 +126,8 @@ private:
                  const QByteArray &jsonBody, const Failure &failure, const CloudHttp::Handler &handler, bool retried);
     // Starts a new session (after a sign-in) or marks the end of one: earlier replies are dropped from now on.
     void nextGeneration();
+    void beginSession();
+    QString refreshFailureMessage(const QString &expired) const;
     // Runs `then` now, or once the keyring has given the tokens back.
     void whenRestored(const std::function<void()> &then);
     void restoreTokens();
@@ -149,6 +151,7 @@ private:
     QList<std::function<void()>> m_restoreWaiters;
     CloudSession m_session;
     quint64 m_generation = 1;
+    bool m_refreshUnreached = false; // set while the waiters of a refresh that reached nobody are told
     // Keyring answers may outlive this object: they look at this first.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

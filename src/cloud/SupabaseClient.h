@@ -68,8 +68,7 @@ public:
 
     // Settings copy.
     void fetchCloudSettings() { m_settings->fetchCloudSettings(); }
-    void pushCloudSettings(const QVariantMap &changes, qint64 updatedAtMs,
-                           qint64 seenAtMs = SettingsClient::kUploadRegardless)
+    void pushCloudSettings(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs = 0)
     {
         m_settings->pushCloudSettings(changes, updatedAtMs, seenAtMs);
     }

@@ -45,7 +45,8 @@ void CloudFixture::routeAccountBackend()
     server.route("POST", "/rest/v1/rpc/register_device", 200, "{}");
     server.route("GET", "/rest/v1/devices", 200, "[]");
     server.route("GET", "/rest/v1/user_settings", 200, "[]");
-    server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
+    server.route("POST", "/rest/v1/user_settings", 201, "[{}]"); // the row written
+    server.route("PATCH", "/rest/v1/user_settings", 200, "[{}]");
     server.route("GET", "/rest/v1/device_commands", 200, "[]");
     // A claim (only a pending command may be claimed) gets the row back; a completion is stored quietly.
     server.respond("PATCH", "/rest/v1/device_commands", [](const RecordedRequest &request) {
@@ -62,7 +63,7 @@ void CloudFixture::routeRefresh(bool succeeds)
         server.route("POST", "/auth/v1/token", 200,
                      tokenResponse(QStringLiteral("access-2"), QStringLiteral("refresh-2")));
     } else {
-        server.route("POST", "/auth/v1/token", 503, R"({"message":"upstream unavailable"})");
+        server.route("POST", "/auth/v1/token", 429, R"({"message":"rate limited"})");
     }
 }
 

@@ -27,7 +27,7 @@ public:
     // list, settings copy, command poll (none) and completion. Tests route what they look at afterwards.
     void routeAccountBackend();
     // Answers the token refresh with a new token pair ("access-2", "refresh-2") or with a failure that may pass
-    // (503: the session is kept and tried again later).
+    // (429: the session is kept and tried again later).
     void routeRefresh(bool succeeds);
     // Answers the token refresh the way the service refuses a refresh token it no longer honours.
     void routeRefreshRefused();

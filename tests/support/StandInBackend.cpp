@@ -41,12 +41,30 @@ StandInBackend::StandInBackend(RecordingHttpServer &server)
             return CannedResponse::json(200, compact(rows));
         });
     });
-    server.respond("POST", "/rest/v1/user_settings", [this, unavailable](const RecordedRequest &request) {
-        return unavailable([this, request] {
-            const QJsonObject body = request.jsonBody();
-            setSettingsRow(body.value(QStringLiteral("payload")).toObject(),
-                           body.value(QStringLiteral("updated_at_ms")).toInteger());
-            return CannedResponse::json(201, QByteArray());
+    // The first row is inserted only while there is none (resolution=ignore-duplicates); a change replaces the
+    // row only while it is the one the writer read (updated_at_ms=eq.<time read>). Each answers the rows written.
+    const auto written = [this](const RecordedRequest &request) {
+        const QJsonObject body = request.jsonBody();
+        setSettingsRow(body.value(QStringLiteral("payload")).toObject(),
+                       body.value(QStringLiteral("updated_at_ms")).toInteger());
+        ++settingsWrites;
+        return CannedResponse::json(200, compact(QJsonArray{body}));
+    };
+    server.respond("POST", "/rest/v1/user_settings", [this, unavailable, written](const RecordedRequest &request) {
+        return unavailable(
+            [this, request, written] { return hasSettingsRow ? CannedResponse::json(200, "[]") : written(request); });
+    });
+    server.respond("PATCH", "/rest/v1/user_settings", [this, unavailable, written](const RecordedRequest &request) {
+        return unavailable([this, request, written] {
+            if (beforeSettingsWrite) {
+                beforeSettingsWrite(); // another device writes in between
+                beforeSettingsWrite = nullptr;
+            }
+            const QString expected = queryValue(request, QStringLiteral("updated_at_ms"));
+            if (!hasSettingsRow || expected != QStringLiteral("eq.%1").arg(settingsUpdatedAtMs)) {
+                return CannedResponse::json(200, "[]");
+            }
+            return written(request);
         });
     });
     server.respond("GET", "/rest/v1/device_commands", [this](const RecordedRequest &) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class RecordingHttpServer;
 
@@ -28,6 +29,10 @@ public:
     qint64 settingsUpdatedAtMs = 0;
     // The next this many settings requests fail with 503.
     int settingsFailures = 0;
+    // How many writes of the row succeeded.
+    int settingsWrites = 0;
+    // Runs once, when the next change of the row arrives and before it is looked at.
+    std::function<void()> beforeSettingsWrite;
 
     QList<Command> commands;
     // A completion takes effect (and is answered) only after this long.

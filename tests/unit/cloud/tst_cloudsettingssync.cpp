@@ -70,7 +70,7 @@ private:
             5000);
     }
 
-    int uploads() const { return int(m_cloud->server.requestsTo("POST", "/rest/v1/user_settings").size()); }
+    int uploads() const { return m_backend->settingsWrites; }
     qint64 at(int secondsFromStart) const { return m_start + qint64(secondsFromStart) * 1000; }
     void setTime(int secondsFromStart)
     {
@@ -224,6 +224,78 @@ private slots:
         QCOMPARE(laptop->state->filterIntensity(), winner);
         QCOMPARE(m_backend->settingsPayload.value(QStringLiteral("intensity")).toInt(), winner);
         QVERIFY(laptop->sync->localChanges().isEmpty());
+    }
+
+    // Another computer stores its copy between this computer's read and write: the write finds the row changed,
+    // starts over from it, and both changes end up in the cloud.
+    void aCopyStoredInBetweenIsKept()
+    {
+        m_backend->setSettingsRow(defaultCopy(), at(-60));
+        auto laptop = device(QStringLiteral("laptop"));
+        QVERIFY(downloaded(*laptop));
+        setTime(20);
+        laptop->state->setFocusEnabled(true);
+        m_backend->beforeSettingsWrite = [this] {
+            QJsonObject desk = m_backend->settingsPayload;
+            desk.insert(QStringLiteral("intensity"), 70);
+            m_backend->setSettingsRow(desk, at(10)); // the desk's upload lands first
+        };
+        QVERIFY(uploaded(*laptop));
+        QCOMPARE(m_backend->settingsPayload.value(QStringLiteral("intensity")).toInt(), 70);
+        QCOMPARE(m_backend->settingsPayload.value(QStringLiteral("is_focus_mode_enabled")).toBool(), true);
+        QCOMPARE(laptop->state->filterIntensity(), 70);
+        QVERIFY(laptop->sync->localChanges().isEmpty());
+    }
+
+    // A computer whose clock is behind still stores a copy that the others see as newer.
+    void aClockBehindStillMovesForward()
+    {
+        m_backend->setSettingsRow(defaultCopy(), at(-60));
+        auto desk = device(QStringLiteral("desk"));
+        auto laptop = device(QStringLiteral("laptop"));
+        QVERIFY(downloaded(*desk));
+        setTime(100);
+        desk->state->setFilterIntensity(70);
+        QVERIFY(uploaded(*desk));
+        QVERIFY(downloaded(*laptop));
+        QCOMPARE(laptop->state->filterIntensity(), 70);
+        setTime(40); // the laptop's clock is a minute behind
+        laptop->state->setFocusEnabled(true);
+        QVERIFY(uploaded(*laptop));
+        QVERIFY(m_backend->settingsUpdatedAtMs > at(100));
+        QVERIFY(downloaded(*desk));
+        QVERIFY(desk->state->focusEnabled());
+    }
+
+    // Values another platform writes in its own form (57.5, 1, "true") are the same values once applied: a later
+    // copy that still carries them does not undo a change made here meanwhile.
+    void otherFormsOfTheSameValue()
+    {
+        QJsonObject android = defaultCopy();
+        android.insert(QStringLiteral("intensity"), 57.5);
+        android.insert(QStringLiteral("is_protection_enabled"), 1);
+        android.insert(QStringLiteral("is_focus_mode_enabled"), QStringLiteral("true"));
+        m_backend->setSettingsRow(android, at(-60));
+        auto desk = device(QStringLiteral("desk"));
+        QVERIFY(downloaded(*desk));
+        QCOMPARE(desk->state->filterIntensity(), 58);
+        QVERIFY(desk->sync->localChanges().isEmpty());
+        m_backend->settingsFailures = 1; // the desk is offline for its next upload
+        setTime(10);
+        desk->state->setFilterIntensity(70);
+        QVERIFY(uploaded(*desk));
+        QCOMPARE(desk->sync->problem(), QStringLiteral("Service temporarily unavailable"));
+        // Meanwhile the phone turns the break reminder on, sending its other values as they were.
+        android.insert(QStringLiteral("is_break_reminder_enabled"), true);
+        m_backend->setSettingsRow(android, at(20));
+        QVERIFY(downloaded(*desk));
+        QVERIFY(desk->state->breakReminderEnabled());
+        QCOMPARE(desk->state->filterIntensity(), 70);
+        QVERIFY(uploaded(*desk));
+        QCOMPARE(m_backend->settingsPayload.value(QStringLiteral("intensity")).toInt(), 70);
+        // Only what changed here went up: the phone's own forms of the other values stay.
+        QCOMPARE(m_backend->settingsPayload.value(QStringLiteral("is_focus_mode_enabled")),
+                 QJsonValue(QStringLiteral("true")));
     }
 
     void appliedCopyGoesNowhere()

@@ -204,7 +204,7 @@ private slots:
         m_cloud->routeRefresh(false);
         // Everything the operations may touch answers with success unless the situation says otherwise.
         m_cloud->server.route("GET", "/rest/v1/user_settings", 200, "[]");
-        m_cloud->server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
+        m_cloud->server.route("POST", "/rest/v1/user_settings", 201, "[{}]");
         m_cloud->server.route("POST", "/rest/v1/eye_health_daily", 201, QByteArray());
         m_cloud->server.route("GET", "/rest/v1/eye_health_daily", 200, "[]");
         m_cloud->server.route("DELETE", "/rest/v1/eye_health_daily", 204, QByteArray());
@@ -375,26 +375,28 @@ private slots:
         QTest::addColumn<QByteArray>("cloudRows");
         QTest::addColumn<qint64>("seenAtMs");
         QTest::addColumn<QString>("outcome");
-        QTest::addColumn<QByteArray>("storedPayload"); // empty: nothing stored
-        const qint64 regardless = SettingsClient::kUploadRegardless;
+        QTest::addColumn<QByteArray>("write"); // the write's request line; empty: nothing written
+        QTest::addColumn<QByteArray>("storedPayload");
+        const QByteArray replace = "PATCH /rest/v1/user_settings?updated_at_ms=eq.";
+        const QByteArray insert = "POST /rest/v1/user_settings?on_conflict=user_id";
         QTest::newRow("cloud-only keys stay, shared keys take the local value")
-            << 200 << jsonText("[{'payload':{'intensity':10,'android_only':'keep','is_focus_mode_enabled':true}}]")
-            << regardless << "cloudSettingsPushed"
+            << 200
+            << jsonText("[{'payload':{'intensity':10,'android_only':'keep','is_focus_mode_enabled':true},"
+                        "'updated_at_ms':500}]")
+            << qint64(500) << "cloudSettingsPushed" << replace + "500"
             << jsonText("{'intensity':40,'android_only':'keep','is_focus_mode_enabled':false}");
-        QTest::newRow("no cloud row") << 200 << QByteArray("[]") << regardless << "cloudSettingsPushed"
-                                      << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
-        QTest::newRow("failed download stores nothing")
-            << 500 << jsonText("[{'payload':{'android_only':'kept'}}]") << regardless
-            << "cloudSettingsFailed: Settings sync failed (500)." << QByteArray();
-        QTest::newRow("malformed cloud row")
-            << 200 << jsonText("[{'payload':[1,2]}]") << regardless << "cloudSettingsPushed"
+        QTest::newRow("no cloud row: the first one")
+            << 200 << QByteArray("[]") << qint64(0) << "cloudSettingsPushed" << insert
             << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
-        QTest::newRow("the copy seen last is still the cloud's")
-            << 200 << jsonText("[{'payload':{'intensity':10,'x':1},'updated_at_ms':500}]") << qint64(500)
-            << "cloudSettingsPushed" << jsonText("{'intensity':40,'x':1,'is_focus_mode_enabled':false}");
+        QTest::newRow("failed download stores nothing")
+            << 500 << jsonText("[{'payload':{'android_only':'kept'}}]") << qint64(0)
+            << "cloudSettingsFailed: Settings sync failed (500)." << QByteArray() << QByteArray();
+        QTest::newRow("malformed cloud row")
+            << 200 << jsonText("[{'payload':[1,2]}]") << qint64(0) << "cloudSettingsPushed" << replace + "0"
+            << jsonText("{'intensity':40,'is_focus_mode_enabled':false}");
         QTest::newRow("a newer copy is handed back, not overwritten")
             << 200 << jsonText("[{'payload':{'intensity':10,'x':1},'updated_at_ms':501}]") << qint64(500)
-            << jsonString("cloudSettingsNewer: {'intensity':10,'x':1} 501") << QByteArray();
+            << jsonString("cloudSettingsNewer: {'intensity':10,'x':1} 501") << QByteArray() << QByteArray();
     }
 
     void cloudSettingsUpload()
@@ -403,11 +405,13 @@ private slots:
         QFETCH(QByteArray, cloudRows);
         QFETCH(qint64, seenAtMs);
         QFETCH(QString, outcome);
+        QFETCH(QByteArray, write);
         QFETCH(QByteArray, storedPayload);
         SupabaseClient *client = signedInClient();
         QVERIFY(client);
         m_cloud->server.route("GET", "/rest/v1/user_settings", mergeStatus, cloudRows);
-        m_cloud->server.route("POST", "/rest/v1/user_settings", 201, QByteArray());
+        m_cloud->server.route("POST", "/rest/v1/user_settings", 201, "[{}]");
+        m_cloud->server.route("PATCH", "/rest/v1/user_settings", 200, "[{}]");
         CloudSignalLog log(client);
         client->pushCloudSettings({{QStringLiteral("intensity"), 40}, {QStringLiteral("is_focus_mode_enabled"), false}},
                                   1772352900123, seenAtMs);
@@ -415,20 +419,40 @@ private slots:
         CloudSignalLog::settle(50);
         QCOMPARE(log.entries, QStringList{outcome});
         QList<QByteArray> expectedLines{"GET /rest/v1/user_settings?select=payload,updated_at_ms"};
-        if (!storedPayload.isEmpty()) {
-            expectedLines.append("POST /rest/v1/user_settings?on_conflict=user_id");
+        if (!write.isEmpty()) {
+            expectedLines.append(write);
         }
         QCOMPARE(m_cloud->server.requestLines(), expectedLines);
-        if (storedPayload.isEmpty()) {
+        if (write.isEmpty()) {
             return;
         }
         const RecordedRequest store = m_cloud->server.requests().last();
-        QCOMPARE(store.header("Prefer"), QByteArray("resolution=merge-duplicates,return=minimal"));
+        QCOMPARE(store.header("Prefer"), write.startsWith("POST")
+                                             ? QByteArray("resolution=ignore-duplicates,return=representation")
+                                             : QByteArray("return=representation"));
         QCOMPARE(store.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(store.header("Authorization"), QByteArray("Bearer access-1"));
         QCOMPARE(store.jsonBody().value(QStringLiteral("payload")).toObject(), object(storedPayload));
         QVERIFY2(store.body.contains("\"updated_at_ms\":1772352900123"), store.body.constData());
         QCOMPARE(store.jsonBody().size(), 2);
+    }
+
+    // The row changed between the read and the write every time: the upload gives up after a few rounds.
+    void cloudSettingsKeepChanging()
+    {
+        SupabaseClient *client = signedInClient();
+        QVERIFY(client);
+        m_cloud->server.route("GET", "/rest/v1/user_settings", 200,
+                              jsonText("[{'payload':{'intensity':10},'updated_at_ms':5}]"));
+        m_cloud->server.route("PATCH", "/rest/v1/user_settings", 200, "[]");
+        CloudSignalLog log(client);
+        client->pushCloudSettings({{QStringLiteral("intensity"), 40}}, 9, 5);
+        QVERIFY(log.waitFor(1));
+        CloudSignalLog::settle(50);
+        QCOMPARE(log.entries,
+                 QStringList{QStringLiteral("cloudSettingsFailed: The settings kept changing on another device.")});
+        QCOMPARE(m_cloud->server.requestsTo("PATCH", "/rest/v1/user_settings").size(),
+                 qsizetype(SettingsClient::kWriteAttempts));
     }
 
     void cloudSettingsUploadFailure_data()

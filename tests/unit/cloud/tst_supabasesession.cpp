@@ -73,24 +73,30 @@ private slots:
 
     void refusedRefreshEndsTheSession_data()
     {
+        QTest::addColumn<int>("status");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("refresh token refused (400)") << true;
-        QTest::newRow("service unavailable (503)") << false;
+        QTest::addColumn<QString>("deviceListFailure"); // what the device list reports; empty: nothing
+        QTest::newRow("refresh token refused (400)") << 400 << true << QString();
+        QTest::newRow("refresh token refused (401)") << 401 << true << QString();
+        QTest::newRow("rate limited (429)") << 429 << false << "deviceStateFailed: " + SupabaseAuth::kExpiredHyphen;
+        QTest::newRow("service unavailable (503)")
+            << 503 << false << "deviceStateFailed: " + SupabaseAuth::kUnreachable;
+        QTest::newRow("a proxy refuses (403)") << 403 << false << "deviceStateFailed: " + SupabaseAuth::kExpiredHyphen;
     }
 
     void refusedRefreshEndsTheSession()
     {
+        QFETCH(int, status);
         QFETCH(bool, refused);
+        QFETCH(QString, deviceListFailure);
         const QString device = QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001");
         m_cloud->storeSession(false, device);
-        if (refused) {
-            m_cloud->routeRefreshRefused();
-        } else {
-            m_cloud->routeRefresh(false);
-        }
+        m_cloud->server.route("POST", "/auth/v1/token", status,
+                              jsonText("{'error_code':'refresh_token_not_found','msg':'Invalid Refresh Token'}"));
         SupabaseClient *client = m_cloud->client();
         QSignalSpy ended(client, &SupabaseClient::sessionEnded);
         QSignalSpy signedOut(client, &SupabaseClient::signedOut);
+        CloudSignalLog log(client);
         everyDataOperation(client);
         QVERIFY(m_cloud->server.waitForRequests(2));
         QVERIFY(m_cloud->network.waitUntilAnswered());
@@ -102,6 +108,8 @@ private slots:
         if (refused) {
             QCOMPARE(ended.first().first().toString(), SupabaseAuth::kSessionEnded);
         }
+        const QStringList deviceEntries = log.entries.filter(QStringLiteral("deviceState"));
+        QCOMPARE(deviceEntries, deviceListFailure.isEmpty() ? QStringList() : QStringList{deviceListFailure});
         QCOMPARE(stored().refreshToken.isEmpty(), refused);
         QCOMPARE(stored().deviceId, device);
 
@@ -220,6 +228,7 @@ private slots:
         QVERIFY(stored().refreshToken.isEmpty());
         QTRY_COMPARE(m_cloud->server.requestsTo("POST", "/auth/v1/logout").size(), 1);
         const RecordedRequest logout = m_cloud->server.requestsTo("POST", "/auth/v1/logout").first();
+        QCOMPARE(logout.query, QByteArray("scope=local")); // the account's other devices stay signed in
         QCOMPARE(logout.header("authorization"), bearer);
         QCOMPARE(logout.header("apikey"), QByteArray(CloudFixture::kAnonKey));
         QVERIFY(!client->isSignedIn());
