@@ -28,4 +28,6 @@ public:
 
     // Where the events come from, for the log lines ("the systemd journal", a folder).
     virtual QString description() const = 0;
+    // Why the last query could tell nothing, for the log line; empty when it could.
+    virtual QString problem() const { return {}; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ActivityHints.h"
 #include "platform/Autostart.h"
 #include "platform/DesktopTheme.h"
 #include "platform/Elevation.h"
@@ -39,6 +40,7 @@ struct PlatformServices {
     std::unique_ptr<SystemIdentity> identity;
     std::unique_ptr<InstallerLauncher> installer;
     std::unique_ptr<SecretStore> secrets;
+    std::unique_ptr<ActivityHints> activity;
 };
 
 // Implemented by the backend that the build selects.

@@ -66,6 +66,7 @@ void fillMissing(PlatformServices &services)
     fill<SystemIdentity, Identity>(services.identity);
     fill<InstallerLauncher, Installer>(services.installer);
     fill<SecretStore, Secrets>(services.secrets);
+    fill<ActivityHints, Activity>(services.activity);
 }
 
 } // namespace Unavailable

@@ -127,6 +127,13 @@ private:
     QObject m_context;
 };
 
+// Nothing is known: only input counts.
+class Activity final : public ActivityHints {
+public:
+    State state() const override { return {}; }
+    void refresh() override {}
+};
+
 // Fills every empty slot with its stand-in.
 void fillMissing(PlatformServices &services);
 

@@ -106,7 +106,7 @@ PrefKeys AppRuntime::hotkeyKeys()
 AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent)
     : QObject(parent), m_store(SettingsStore::organisation(), SettingsStore::application()),
       m_state(m_store, clock, UsageImporter::backfill({QString(), platform.eventLog.get()})), m_platform(platform),
-      m_usageSampler(m_state, *platform.idleTime),
+      m_usageSampler(m_state, *platform.idleTime, *platform.activity),
       m_filterOverlays(new FilterOverlayController(m_state, *platform.stacking, m_autoPause, this)),
       m_focusOverlay(new FocusOverlayController(m_state, *platform.stacking, *platform.foregroundWindow, this)),
       m_autoFilter(new AutoFilterControl(m_state, m_autoPause, *platform.foregroundWindow, m_state.clock(), this)),

@@ -1,9 +1,12 @@
 #include "app/runtime/UsageSampler.h"
 
+#include "platform/ActivityHints.h"
 #include "platform/IdleTimeSource.h"
 #include "state/AppState.h"
 
-UsageSampler::UsageSampler(AppState &state, IdleTimeSource &idleTime) : m_state(state), m_idleTime(idleTime) {}
+UsageSampler::UsageSampler(AppState &state, IdleTimeSource &idleTime, ActivityHints &activity)
+    : m_state(state), m_idleTime(idleTime), m_activity(activity)
+{}
 
 void UsageSampler::sample()
 {
@@ -12,8 +15,16 @@ void UsageSampler::sample()
     if (!idle || *idle < kActiveIdleLimitMs) {
         m_state.recordActiveTick(kTickSeconds);
         m_idleBreakRecorded = false;
+        // The desktop is asked only once input has paused, so that its answer is there for the next sample.
+        if (idle && *idle + kSampleIntervalMs >= kActiveIdleLimitMs) {
+            m_activity.refresh();
+        }
         return;
     }
+    if (m_activity.watching()) {
+        m_state.recordActiveTick(kTickSeconds); // screen time, while breaks still follow input
+    }
+    m_activity.refresh();
     if (*idle >= kBreakIdleMs && !m_idleBreakRecorded) {
         m_idleBreakRecorded = true;
         m_state.recordIdleBreak();

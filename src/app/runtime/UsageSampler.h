@@ -2,12 +2,14 @@
 
 #include <QtGlobal>
 
+class ActivityHints;
 class AppState;
 class IdleTimeSource;
 
 // Turns the user's idle time into screen-time ticks every sample period: recent input counts the period as
-// active, a long idle spell counts once as a break. The window calls sample() from its usage timer and then
-// does its own idle-dependent work.
+// active, and so does a period without input while somebody watches (a player plays or another program keeps
+// the screen awake, the screen not locked); a long spell without input counts once as a break, watching or
+// not. The runtime calls sample() from its usage timer and then does its own idle-dependent work.
 class UsageSampler {
 public:
     static constexpr int kSampleIntervalMs = 30000;
@@ -17,7 +19,7 @@ public:
     // An idle spell this long is a break.
     static constexpr qint64 kBreakIdleMs = 300000;
 
-    UsageSampler(AppState &state, IdleTimeSource &idleTime);
+    UsageSampler(AppState &state, IdleTimeSource &idleTime, ActivityHints &activity);
 
     void sample();
 
@@ -27,5 +29,6 @@ public:
 private:
     AppState &m_state;
     IdleTimeSource &m_idleTime;
+    ActivityHints &m_activity;
     bool m_idleBreakRecorded = false;
 };

@@ -50,6 +50,7 @@ FakePlatform::FakePlatform() : m_services(std::make_unique<PlatformServices>())
     identity = make(m_services->identity, new FakeIdentity);
     installer = make(m_services->installer, new FakeInstallerLauncher);
     secrets = make(m_services->secrets, new FakeSecretStore);
+    activity = make(m_services->activity, new FakeActivityHints);
 }
 
 FakePlatform::~FakePlatform() = default;

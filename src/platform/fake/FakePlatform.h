@@ -224,8 +224,10 @@ public:
     }
     std::optional<qint64> endOfLog() const override { return end; }
     QString description() const override { return QStringLiteral("test event log"); }
+    QString problem() const override { return problemText; }
 
     QHash<QString, QList<TimedEvent>> channels; // by channel name
+    QString problemText;                        // why the log told nothing
     std::optional<qint64> end;                  // set: behaves like a copied log that ends there
     QList<QPair<QString, QString>> queries;     // channel and query of each call
 };
@@ -253,6 +255,14 @@ public:
     QString folder; // set by a test, usually to a temporary directory
 };
 
+class FakeActivityHints final : public ActivityHints {
+public:
+    State state() const override { return current; }
+    void refresh() override { ++refreshes; }
+    State current;
+    int refreshes = 0;
+};
+
 // Owns one of each fake and hands out a PlatformServices whose members point at them.
 class FakePlatform {
 public:
@@ -277,6 +287,7 @@ public:
     FakeIdentity *identity;
     FakeInstallerLauncher *installer;
     FakeSecretStore *secrets;
+    FakeActivityHints *activity;
 
 private:
     std::unique_ptr<PlatformServices> m_services;

@@ -21,6 +21,8 @@ public:
 
     void inhibit(const QString &reason) override;
     void release() override;
+    // This program keeps the screen awake right now (asked for and not released).
+    bool isHeld() const { return m_wanted; }
 
 private:
     void inhibitThroughLogind();

@@ -1,5 +1,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
+#include "platform/linux/LinuxActivityHints.h"
 #include "platform/linux/LinuxAutostart.h"
 #include "platform/linux/LinuxDesktopTheme.h"
 #include "platform/linux/LinuxForegroundWindow.h"
@@ -27,7 +28,10 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->solidFill = std::make_unique<LinuxSolidWindowFill>();
     services->gammaRamps = std::make_unique<LinuxGammaRamps>();
     services->keyboardBlocker = std::make_unique<LinuxKeyboardBlocker>();
-    services->keepAwake = std::make_unique<LinuxKeepAwake>();
+    auto keepAwake = std::make_unique<LinuxKeepAwake>();
+    const LinuxKeepAwake *ownInhibition = keepAwake.get();
+    services->activity = std::make_unique<LinuxActivityHints>([ownInhibition] { return ownInhibition->isHeld(); });
+    services->keepAwake = std::move(keepAwake);
     services->workstationLock = std::make_unique<LinuxWorkstationLock>();
     services->eventLog = std::make_unique<LinuxJournalEventLog>();
     services->identity = std::make_unique<LinuxIdentity>();

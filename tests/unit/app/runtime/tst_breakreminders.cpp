@@ -387,6 +387,19 @@ private slots:
         QCOMPARE(f.applies, 0);
     }
 
+    // Watching a film counts as screen time, but the relax timer's idle pause still follows input alone.
+    void idlePauseFollowsInputWhileWatching()
+    {
+        Fixture f;
+        f.state.setRelaxPauseOnIdleMinutes(5);
+        f.platform.activity->current = {true, true, false}; // a player plays, a call keeps the screen awake
+        f.relaxTimer.start(12 * kMinute);
+        f.platform.idle->idle = 6 * kMinute;
+        f.reminders.updateRelaxIdlePauseState();
+        QVERIFY(f.reminders.relaxIdlePaused());
+        QVERIFY(!f.relaxTimer.isActive());
+    }
+
     void resumedRemainderIsFollowedByFullCycles()
     {
         Fixture f;

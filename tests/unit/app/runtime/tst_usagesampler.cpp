@@ -33,7 +33,8 @@ struct Rig {
     ManualClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
     AppState state{nullptr, &clock};
     FakeIdleTime idle;
-    UsageSampler sampler{state, idle};
+    FakeActivityHints activity;
+    UsageSampler sampler{state, idle, activity};
 
     void run(const QList<qint64> &samples)
     {
@@ -137,10 +138,49 @@ private slots:
         TempStore store;
         ManualClock clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
         AppState state(nullptr, &clock);
-        UsageSampler sampler(state, idle);
+        FakeActivityHints activity;
+        UsageSampler sampler(state, idle, activity);
         sampler.sample();
         sampler.sample();
         QCOMPARE(state.todayScreenSeconds(), 60);
+    }
+
+    // A two-hour film without touching anything: every sample counts while the player plays (or another program
+    // keeps the screen awake), unless the screen is locked; the spell still counts once as a break.
+    void watchingCounts_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("inhibited");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("screenSeconds");
+        QTest::newRow("a player plays") << true << false << false << 7200;
+        QTest::newRow("a call keeps the screen awake") << false << true << false << 7200;
+        QTest::newRow("playing behind a locked screen") << true << false << true << 0;
+        QTest::newRow("nothing") << false << false << false << 0;
+    }
+
+    void watchingCounts()
+    {
+        QFETCH(bool, playing);
+        QFETCH(bool, inhibited);
+        QFETCH(bool, locked);
+        QFETCH(int, screenSeconds);
+        Rig rig;
+        rig.activity.current = {playing, inhibited, locked};
+        rig.run(spell(7200 * 1000 + 30000));
+        QCOMPARE(rig.state.todayScreenSeconds(), screenSeconds);
+        QVERIFY2(rig.sampler.idleBreakRecorded(), "breaks follow input only");
+        QVERIFY(rig.activity.refreshes > 0);
+    }
+
+    // The desktop is asked only once input has paused: while typing nothing goes over the bus.
+    void asksOnlyWhenInputPauses()
+    {
+        Rig rig;
+        rig.run(active(10));
+        QCOMPARE(rig.activity.refreshes, 0);
+        rig.run({45000});
+        QCOMPARE(rig.activity.refreshes, 1);
     }
 };
 

@@ -1,0 +1,224 @@
+#include "platform/linux/LinuxActivityHints.h"
+
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <unistd.h>
+
+// A media player as MPRIS describes it: its playback status is a property of the Player interface.
+class FakePlayer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+
+public:
+    explicit FakePlayer(const QString &status) : m_status(status) {}
+    QString playbackStatus() const { return m_status; }
+
+private:
+    QString m_status;
+};
+
+// A screen saver service: counts the inhibitions other programs hold, and whether it is active (locked).
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    explicit FakeScreenSaver(bool active) : m_active(active) {}
+
+public slots:
+    uint Inhibit(const QString &, const QString &) { return ++m_inhibitions; }
+    bool HasInhibit() { return m_inhibitions > 0; }
+    bool GetActive() { return m_active; }
+
+private:
+    uint m_inhibitions = 0;
+    bool m_active;
+};
+
+// logind's list of inhibitor locks.
+class FakeLogind : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+public:
+    explicit FakeLogind(const QList<LogindInhibitor> &locks) : m_locks(locks) {}
+
+public slots:
+    QList<LogindInhibitor> ListInhibitors() { return m_locks; }
+
+private:
+    QList<LogindInhibitor> m_locks;
+};
+
+// The desktop's hints read from a private bus (a dbus-daemon this test starts): a player that plays, an
+// inhibition held by another connection or by logind for another process, a locked screen; the program's own
+// inhibition does not count.
+class TestLinuxActivityHints : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QThread m_serviceThread;
+    QList<QObject *> m_services;
+    QStringList m_connections;
+
+    QDBusConnection connect(const QString &name)
+    {
+        m_connections.append(name);
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+    // Offers `service` under `busName` at `path`, answered on the service thread.
+    void offer(QObject *service, const QString &busName, const QString &path)
+    {
+        QDBusConnection bus = connect(busName);
+        QVERIFY(bus.isConnected());
+        service->moveToThread(&m_serviceThread);
+        m_services.append(service);
+        QVERIFY(
+            bus.registerObject(path, service, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        QVERIFY(bus.registerService(busName));
+    }
+
+    static ActivityHints::State settled(LinuxActivityHints &hints)
+    {
+        hints.refresh();
+        QTest::qWait(300); // every answer is in by then on a local bus
+        return hints.state();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qDBusRegisterMetaType<LogindInhibitor>();
+        qDBusRegisterMetaType<QList<LogindInhibitor>>();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed for this test (scripts/install-deps.sh)");
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QVERIFY(!m_address.isEmpty());
+        m_serviceThread.start();
+    }
+
+    void cleanupTestCase()
+    {
+        m_serviceThread.quit();
+        m_serviceThread.wait();
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+
+    void cleanup()
+    {
+        for (const QString &name : std::as_const(m_connections)) {
+            QDBusConnection::disconnectFromBus(name);
+        }
+        m_connections.clear();
+        for (QObject *service : std::as_const(m_services)) {
+            QMetaObject::invokeMethod(
+                service, [service] { delete service; }, Qt::BlockingQueuedConnection);
+        }
+        m_services.clear();
+    }
+
+    void players_data()
+    {
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("playing") << QStringList{QStringLiteral("Playing")} << true;
+        QTest::newRow("paused") << QStringList{QStringLiteral("Paused")} << false;
+        QTest::newRow("one of two plays") << QStringList{QStringLiteral("Stopped"), QStringLiteral("Playing")} << true;
+        QTest::newRow("no player") << QStringList{} << false;
+    }
+
+    void players()
+    {
+        QFETCH(QStringList, statuses);
+        QFETCH(bool, playing);
+        for (qsizetype i = 0; i < statuses.size(); ++i) {
+            offer(new FakePlayer(statuses.at(i)), QStringLiteral("org.mpris.MediaPlayer2.player%1").arg(i),
+                  QStringLiteral("/org/mpris/MediaPlayer2"));
+        }
+        LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")));
+        const ActivityHints::State state = settled(hints);
+        QCOMPARE(state.playing, playing);
+        QCOMPARE(hints.watching(), playing);
+    }
+
+    void playerThatStopsCountsNoMore()
+    {
+        offer(new FakePlayer(QStringLiteral("Playing")), QStringLiteral("org.mpris.MediaPlayer2.film"),
+              QStringLiteral("/org/mpris/MediaPlayer2"));
+        LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")));
+        QVERIFY(settled(hints).playing);
+        QDBusConnection::disconnectFromBus(m_connections.first()); // the player quits
+        QVERIFY(!settled(hints).playing);
+    }
+
+    void inhibitions_data()
+    {
+        QTest::addColumn<bool>("othersInhibit");
+        QTest::addColumn<bool>("ownInhibition");
+        QTest::addColumn<QString>("logindLock"); // "other", "own" or empty
+        QTest::addColumn<bool>("inhibited");
+        QTest::newRow("another program inhibits") << true << false << QString() << true;
+        QTest::newRow("only this program inhibits") << true << true << QString() << false;
+        QTest::newRow("logind idle lock of another process") << false << false << "other" << true;
+        QTest::newRow("logind idle lock of this process") << false << false << "own" << false;
+        QTest::newRow("nobody") << false << false << QString() << false;
+    }
+
+    void inhibitions()
+    {
+        QFETCH(bool, othersInhibit);
+        QFETCH(bool, ownInhibition);
+        QFETCH(QString, logindLock);
+        QFETCH(bool, inhibited);
+        offer(new FakeScreenSaver(false), QStringLiteral("org.freedesktop.ScreenSaver"),
+              QStringLiteral("/org/freedesktop/ScreenSaver"));
+        QList<LogindInhibitor> locks{{QStringLiteral("sleep"), QStringLiteral("updater"), QStringLiteral("busy"),
+                                      QStringLiteral("block"), 0, 1}};
+        if (!logindLock.isEmpty()) {
+            const uint pid = logindLock == QLatin1String("own") ? uint(::getpid()) : uint(::getpid()) + 1;
+            locks.append({QStringLiteral("idle:sleep"), QStringLiteral("video call"), QStringLiteral("meeting"),
+                          QStringLiteral("block"), 1000, pid});
+        }
+        offer(new FakeLogind(locks), QStringLiteral("org.freedesktop.login1"),
+              QStringLiteral("/org/freedesktop/login1"));
+        if (othersInhibit) {
+            QDBusConnection other = connect(QStringLiteral("other-program"));
+            QDBusMessage inhibit = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
+            inhibit.setArguments({QStringLiteral("video"), QStringLiteral("playing")});
+            QCOMPARE(other.call(inhibit).type(), QDBusMessage::ReplyMessage);
+        }
+        // Both "buses" are the private one: logind answers there too.
+        LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")),
+                                 [ownInhibition] { return ownInhibition; });
+        QCOMPARE(settled(hints).inhibited, inhibited);
+    }
+
+    void lockedScreenWatchesNothing()
+    {
+        offer(new FakeScreenSaver(true), QStringLiteral("org.freedesktop.ScreenSaver"),
+              QStringLiteral("/org/freedesktop/ScreenSaver"));
+        offer(new FakePlayer(QStringLiteral("Playing")), QStringLiteral("org.mpris.MediaPlayer2.music"),
+              QStringLiteral("/org/mpris/MediaPlayer2"));
+        LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")));
+        const ActivityHints::State state = settled(hints);
+        QVERIFY(state.locked);
+        QVERIFY(state.playing);
+        QVERIFY(!hints.watching());
+    }
+};
+
+QTEST_MAIN(TestLinuxActivityHints)
+#include "tst_linuxactivityhints.moc"
