@@ -7,8 +7,25 @@
 
 namespace ReportDays {
 
+namespace {
+
+QByteArray sourceName(ReportDay::Source source)
+{
+    switch (source) {
+    case ReportDay::Source::Local:
+        return "local";
+    case ReportDay::Source::Estimated:
+        return "estimated";
+    case ReportDay::Source::Cloud:
+        break;
+    }
+    return "cloud";
+}
+
+} // namespace
+
 QList<ReportDay> merge(const QVariantList &cloudReports, const QList<int> &localScores, const QList<int> &localMinutes,
-                       const QDate &today)
+                       const QDate &today, const QList<bool> &localEstimated)
 {
     const QDate firstDay = today.addDays(-(kDays - 1));
     QMap<QDate, ReportDay> days;
@@ -37,7 +54,7 @@ QList<ReportDay> merge(const QVariantList &cloudReports, const QList<int> &local
         day.date = firstDay.addDays(i);
         day.score = localScores.at(i);
         day.minutes = localMinutes.at(i);
-        day.source = ReportDay::Source::Local;
+        day.source = localEstimated.value(i, false) ? ReportDay::Source::Estimated : ReportDay::Source::Local;
         days.insert(day.date, day);
     }
     return days.values();
@@ -48,8 +65,7 @@ QByteArray toCsv(const QList<ReportDay> &days)
     QByteArray csv("date,score,screen_minutes,source\r\n");
     for (const ReportDay &day : days) {
         csv += day.date.toString(Qt::ISODate).toLatin1() + ',' + QByteArray::number(day.score) + ',' +
-               QByteArray::number(day.minutes) + ',' +
-               (day.source == ReportDay::Source::Local ? QByteArray("local") : QByteArray("cloud")) + "\r\n";
+               QByteArray::number(day.minutes) + ',' + sourceName(day.source) + "\r\n";
     }
     return csv;
 }

@@ -554,6 +554,18 @@ QList<int> AppState::dailyHealthScores(int days) const
     return HealthScore::dailyScores(m_usageHistory.records(), m_clock->today(), days);
 }
 
+QList<bool> AppState::dailyEstimated(int days) const
+{
+    return HealthScore::dailyEstimated(m_usageHistory.records(), m_clock->today(), days);
+}
+
+int AppState::estimatedUsageDays() const
+{
+    const QList<UsageDayRecord> records = m_usageHistory.records();
+    return static_cast<int>(
+        std::count_if(records.begin(), records.end(), [](const UsageDayRecord &record) { return record.imported; }));
+}
+
 QList<int> AppState::dailyScreenMinutes(int days) const
 {
     return HealthScore::dailyScreenMinutes(m_usageHistory.records(), m_clock->today(), days);

@@ -146,12 +146,15 @@ public:
     // Usage history and eye health score.
     const UsageHistory &usageHistory() const { return m_usageHistory; }
     int trackedUsageDays() const { return m_usageHistory.size(); }
+    // How many of them were estimated from system records.
+    int estimatedUsageDays() const;
     int healthScoreWindowDays() const;
     UsageWindowStats usageWindow(int days) const;
     int healthScore() const;
     QString healthStatus() const;
     QList<int> dailyHealthScores(int days) const;
     QList<int> dailyScreenMinutes(int days) const;
+    QList<bool> dailyEstimated(int days) const;
     void loadUsageHistory();
     void saveUsageHistory();
 

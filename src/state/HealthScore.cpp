@@ -177,6 +177,14 @@ QList<int> HealthScore::dailyScores(const QList<UsageDayRecord> &records, const 
     return series;
 }
 
+QList<bool> HealthScore::dailyEstimated(const QList<UsageDayRecord> &records, const QDate &today, int days)
+{
+    QList<bool> series(std::max(0, days), false);
+    forEachInWindow(records, today, days,
+                    [&](int index, const UsageDayRecord &record) { series[index] = record.imported; });
+    return series;
+}
+
 QList<int> HealthScore::dailyScreenMinutes(const QList<UsageDayRecord> &records, const QDate &today, int days)
 {
     QList<int> series(std::max(0, days), 0);

@@ -37,4 +37,6 @@ public:
     // the same date wins.
     static QList<int> dailyScores(const QList<UsageDayRecord> &records, const QDate &today, int days);
     static QList<int> dailyScreenMinutes(const QList<UsageDayRecord> &records, const QDate &today, int days);
+    // Which of those days were estimated from system records rather than tracked by the program.
+    static QList<bool> dailyEstimated(const QList<UsageDayRecord> &records, const QDate &today, int days);
 };

@@ -52,8 +52,14 @@ QList<UsageDayRecord> UsageImporter::estimateFromEventLog() const
     }
     const EventLogEstimateResult estimate =
         estimateUsageFromEventLog(*log, m_clock.now(), EventLogEstimate::kLookBackDays);
-    qInfo().noquote() << "Event log estimate: read" << estimate.eventCount << "events from" << log->description()
-                      << "and estimated" << estimate.records.size() << "days";
+    QString line = QStringLiteral("Event log estimate: read %1 events from %2 and estimated %3 days")
+                       .arg(estimate.eventCount)
+                       .arg(log->description())
+                       .arg(estimate.records.size());
+    if (const QString problem = log->problem(); !problem.isEmpty()) {
+        line += QStringLiteral(" (%1)").arg(problem);
+    }
+    qInfo().noquote() << line;
     return estimate.records;
 }
 

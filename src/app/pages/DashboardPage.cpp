@@ -213,10 +213,16 @@ void DashboardPage::refreshFromState(bool autoPaused)
     const QString working = autoPaused   ? QStringLiteral("temporarily paused for a full-screen app")
                             : protection ? QStringLiteral("working")
                                          : QStringLiteral("paused");
+    const int estimated = m_state.estimatedUsageDays();
+    const QString history =
+        estimated == 0
+            ? QStringLiteral("Based on %1 day(s) of recorded history.").arg(m_state.trackedUsageDays())
+            : QStringLiteral("Based on %1 day(s) of recorded history, %2 of them estimated from system records "
+                             "(marked * in the charts).")
+                  .arg(m_state.trackedUsageDays())
+                  .arg(estimated);
     m_explanation->setText(
-        QStringLiteral("Based on %1 day(s) of recorded history. Screen time %2 today. Protection is %3.")
-            .arg(m_state.trackedUsageDays())
-            .arg(screenTime, working));
+        QStringLiteral("%1 Screen time %2 today. Protection is %3.").arg(history, screenTime, working));
     m_relaxTiming->setText(QStringLiteral("Every %1 min for %2 min")
                                .arg(m_state.relaxIntervalMinutes())
                                .arg(roundedMinutes(m_state.relaxDurationSeconds())));
@@ -232,19 +238,23 @@ void DashboardPage::refreshCharts()
     const QLocale locale;
 
     const QList<int> scores = m_state.dailyHealthScores(kScoreDays);
+    const QList<bool> scoreEstimated = m_state.dailyEstimated(kScoreDays);
     QList<BarChartWidget::Item> scoreItems;
     for (int k = 0; k < scores.size(); ++k) {
         const bool labelled = k % 5 == 0 || k == scores.size() - 1;
         const QDate day = today.addDays(k - (scores.size() - 1));
-        scoreItems.append({labelled ? locale.toString(day, QStringLiteral("MMM d")) : QString(), scores.at(k)});
+        const QString mark = scoreEstimated.value(k) ? QStringLiteral("*") : QString();
+        scoreItems.append({labelled ? locale.toString(day, QStringLiteral("MMM d")) + mark : mark, scores.at(k)});
     }
     m_scoreChart->setItems(scoreItems);
 
     const QList<int> minutes = m_state.dailyScreenMinutes(kScreenTimeDays);
+    const QList<bool> minuteEstimated = m_state.dailyEstimated(kScreenTimeDays);
     QList<BarChartWidget::Item> minuteItems;
     for (int k = 0; k < minutes.size(); ++k) {
         const QDate day = today.addDays(k - (minutes.size() - 1));
-        minuteItems.append({locale.toString(day, QStringLiteral("ddd")), minutes.at(k)});
+        const QString mark = minuteEstimated.value(k) ? QStringLiteral("*") : QString();
+        minuteItems.append({locale.toString(day, QStringLiteral("ddd")) + mark, minutes.at(k)});
     }
     m_screenTimeChart->setItems(minuteItems);
 }

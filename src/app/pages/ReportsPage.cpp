@@ -73,17 +73,22 @@ void ReportsPage::refresh(const QVariantList &cloudReports, bool signedIn, const
 {
     m_refresh->setEnabled(signedIn);
     m_days = ReportDays::merge(cloudReports, m_state.dailyHealthScores(ReportDays::kDays),
-                               m_state.dailyScreenMinutes(ReportDays::kDays), m_state.clock().today());
+                               m_state.dailyScreenMinutes(ReportDays::kDays), m_state.clock().today(),
+                               m_state.dailyEstimated(ReportDays::kDays));
 
     const QLocale locale;
     QStringList lines;
     QList<BarChartWidget::Item> bars;
     for (const ReportDay &day : m_days) {
-        lines.append(QStringLiteral("%1  ·  Score %2  ·  Screen time %3h %4m")
-                         .arg(locale.toString(day.date, QLocale::LongFormat))
-                         .arg(day.score)
-                         .arg(day.minutes / 60)
-                         .arg(day.minutes % 60));
+        QString line = QStringLiteral("%1  ·  Score %2  ·  Screen time %3h %4m")
+                           .arg(locale.toString(day.date, QLocale::LongFormat))
+                           .arg(day.score)
+                           .arg(day.minutes / 60)
+                           .arg(day.minutes % 60);
+        if (day.source == ReportDay::Source::Estimated) {
+            line += QStringLiteral("  ·  estimated from system records");
+        }
+        lines.append(line);
         bars.append({locale.toString(day.date, QStringLiteral("MMM d")), day.score});
     }
     m_chart->setItems(bars);

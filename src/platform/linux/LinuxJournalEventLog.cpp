@@ -3,7 +3,10 @@
 #include "platform/EventLogXml.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <systemd/sd-id128.h>
 #include <systemd/sd-journal.h>
 #include <systemd/sd-messages.h>
@@ -14,10 +17,6 @@ namespace {
 
 constexpr int kUnlock = 4801;
 constexpr int kLock = 4800;
-constexpr int kStartup = 6005;
-constexpr int kShutdown = 6006;
-constexpr int kSleep = 42;
-constexpr int kResume = 107;
 
 // Closes the journal on every path out of the query.
 class Journal {
@@ -81,8 +80,31 @@ private:
     bool m_ok = false;
 };
 
-// Start-up at each boot's first entry, shutdown at its last; the running boot has not shut down.
-void appendBoots(Journal &journal, bool starts, bool ends, QList<TimedEvent> &events)
+// How long the user's own programs may stay silent before the person is taken to have left the screen.
+constexpr qint64 kAwayGapSeconds = 30 * 60;
+
+// What one entry says about a person at the screen.
+enum class Mark { Start, Activity, End };
+
+struct Marked {
+    qint64 time;
+    Mark mark;
+};
+
+using BootMarks = std::map<QByteArray, std::vector<Marked>>;
+
+QByteArray currentBootId()
+{
+    sd_id128_t current;
+    char text[SD_ID128_STRING_MAX] = {};
+    if (sd_id128_get_boot(&current) >= 0) {
+        sd_id128_to_string(current, text);
+    }
+    return QByteArray(text);
+}
+
+// A start at each boot's first entry and, unless it is the boot still running, an end at its last.
+void markBoots(Journal &journal, const QByteArray &currentBoot, BootMarks &marks)
 {
     std::vector<QByteArray> boots;
     if (sd_journal_query_unique(journal.get(), "_BOOT_ID") < 0) {
@@ -94,98 +116,164 @@ void appendBoots(Journal &journal, bool starts, bool ends, QList<TimedEvent> &ev
     {
         boots.emplace_back(static_cast<const char *>(data), static_cast<qsizetype>(length));
     }
-    sd_id128_t current;
-    char currentText[SD_ID128_STRING_MAX] = {};
-    if (sd_id128_get_boot(&current) >= 0) {
-        sd_id128_to_string(current, currentText);
-    }
-    const QByteArray currentBoot = QByteArray("_BOOT_ID=") + QByteArray(currentText);
-
     for (const QByteArray &boot : boots) {
         sd_journal_flush_matches(journal.get());
         if (!journal.addMatch(boot)) {
             continue;
         }
-        if (starts && sd_journal_seek_head(journal.get()) >= 0 && sd_journal_next(journal.get()) > 0) {
+        const QByteArray id = boot.mid(boot.indexOf('=') + 1);
+        if (sd_journal_seek_head(journal.get()) >= 0 && sd_journal_next(journal.get()) > 0) {
             if (const auto time = journal.entryTime()) {
-                events.append({*time, kStartup});
+                marks[id].push_back({*time, Mark::Start});
             }
         }
-        if (ends && boot != currentBoot && sd_journal_seek_tail(journal.get()) >= 0 &&
-            sd_journal_previous(journal.get()) > 0) {
+        if (id != currentBoot && sd_journal_seek_tail(journal.get()) >= 0 && sd_journal_previous(journal.get()) > 0) {
             if (const auto time = journal.entryTime()) {
-                events.append({*time, kShutdown});
+                marks[id].push_back({*time, Mark::End});
             }
         }
     }
     sd_journal_flush_matches(journal.get());
 }
 
-struct MessageRole {
-    const char *messageId; // as the journal writes it, 32 hexadecimal digits
-    int eventId;
-};
-
-// Entries with one of the given message identifiers, as the events they stand for, in journal order.
-void appendMessages(Journal &journal, const std::vector<MessageRole> &roles, const QByteArray &userId,
-                    QList<TimedEvent> &events)
+// This user's logins and logouts, the machine's sleep and resume, and every entry the user's own programs
+// wrote; returns how many such entries there were.
+int markUse(Journal &journal, const QByteArray &userId, BootMarks &marks)
 {
-    if (roles.empty()) {
-        return;
-    }
     sd_journal_flush_matches(journal.get());
-    for (const MessageRole &role : roles) {
-        journal.addMatch(QByteArray("MESSAGE_ID=") + role.messageId);
+    journal.addMatch("_UID=" + userId);
+    sd_journal_add_disjunction(journal.get());
+    for (const char *id : {SD_MESSAGE_SESSION_START_STR, SD_MESSAGE_SESSION_STOP_STR, SD_MESSAGE_SLEEP_START_STR,
+                           SD_MESSAGE_SLEEP_STOP_STR}) {
+        journal.addMatch(QByteArray("MESSAGE_ID=") + id);
     }
+    int userEntries = 0;
     if (sd_journal_seek_head(journal.get()) < 0) {
-        return;
+        return 0;
     }
     while (sd_journal_next(journal.get()) > 0) {
-        if (!userId.isEmpty()) {
-            const QByteArray user = journal.field("USER_ID");
-            if (!user.isEmpty() && user != userId) {
-                continue;
-            }
-        }
-        const QByteArray id = journal.field("MESSAGE_ID");
-        const auto role =
-            std::find_if(roles.begin(), roles.end(), [&](const MessageRole &r) { return id == r.messageId; });
         const auto time = journal.entryTime();
-        if (role != roles.end() && time) {
-            events.append({*time, role->eventId});
+        if (!time) {
+            continue;
+        }
+        const QByteArray boot = journal.field("_BOOT_ID");
+        const QByteArray message = journal.field("MESSAGE_ID");
+        if (message == SD_MESSAGE_SLEEP_START_STR) {
+            marks[boot].push_back({*time, Mark::End});
+        } else if (message == SD_MESSAGE_SLEEP_STOP_STR) {
+            marks[boot].push_back({*time, Mark::Start});
+        } else if (message == SD_MESSAGE_SESSION_START_STR || message == SD_MESSAGE_SESSION_STOP_STR) {
+            if (journal.field("USER_ID") == userId) { // another user's session is not this user's screen time
+                marks[boot].push_back({*time, message == SD_MESSAGE_SESSION_START_STR ? Mark::Start : Mark::End});
+            }
+        } else if (journal.field("_UID") == userId) {
+            marks[boot].push_back({*time, Mark::Activity});
+            ++userEntries;
         }
     }
     sd_journal_flush_matches(journal.get());
+    return userEntries;
+}
+
+// The periods of one boot in which the user's own programs show a person at the screen: from a start (login,
+// resume, the boot's first entry) or the first of the user's entries after a silence, to an end (logout,
+// sleep, the boot's last entry) or the last of the user's entries before a silence of more than 30 minutes.
+// A boot without any of the user's entries has none. A period of the running boot still open stays open.
+void appendPeriods(std::vector<Marked> marks, bool running, qint64 now, QList<TimedEvent> &events)
+{
+    std::stable_sort(marks.begin(), marks.end(), [](const Marked &a, const Marked &b) {
+        return a.time != b.time ? a.time < b.time : static_cast<int>(a.mark) < static_cast<int>(b.mark);
+    });
+    bool open = false;
+    qint64 periodStart = 0;
+    qint64 lastEvidence = 0;
+    bool hasPendingStart = false;
+    qint64 pendingStart = 0;
+    const auto close = [&](qint64 at) {
+        if (at > periodStart) { // a lone entry is no period of use
+            events.append({periodStart, kUnlock});
+            events.append({at, kLock});
+        }
+        open = false;
+    };
+    for (const Marked &item : marks) {
+        if (open && item.time - lastEvidence > kAwayGapSeconds) {
+            close(lastEvidence);
+        }
+        switch (item.mark) {
+        case Mark::Start:
+            if (open) {
+                lastEvidence = item.time;
+            } else {
+                hasPendingStart = true; // the latest start before the user's entries is when they sat down
+                pendingStart = item.time;
+            }
+            break;
+        case Mark::Activity:
+            if (!open) {
+                const bool fromStart = hasPendingStart && item.time - pendingStart <= kAwayGapSeconds;
+                periodStart = fromStart ? pendingStart : item.time;
+                open = true;
+                hasPendingStart = false;
+            }
+            lastEvidence = item.time;
+            break;
+        case Mark::End:
+            if (open) {
+                close(item.time);
+            }
+            hasPendingStart = false;
+            break;
+        }
+    }
+    if (open) {
+        if (!running || now - lastEvidence > kAwayGapSeconds) {
+            close(lastEvidence);
+        } else {
+            events.append({periodStart, kUnlock}); // still at the screen: the estimate runs it to now
+        }
+    }
 }
 
 } // namespace
 
 QList<TimedEvent> LinuxJournalEventLog::queryEventLog(const QString &channel, const QString &query)
 {
-    const QList<int> wanted = EventLogXml::queriedEventIds(query);
-    Journal journal(m_files);
-    if (!journal.isOpen()) {
+    // Boots, sleep and sessions are all in the periods of use, which come as unlocks and locks; the System
+    // channel adds nothing of its own.
+    if (channel != QLatin1String("Security")) {
         return {};
     }
+    const QList<int> wanted = EventLogXml::queriedEventIds(query);
     QList<TimedEvent> events;
-    std::vector<MessageRole> roles;
-    if (channel == QLatin1String("System")) {
-        appendBoots(journal, wanted.contains(kStartup), wanted.contains(kShutdown), events);
-        if (wanted.contains(kSleep)) {
-            roles.push_back({SD_MESSAGE_SLEEP_START_STR, kSleep});
+    for (const TimedEvent &event : periodsOfUse()) {
+        if (wanted.contains(event.eventId)) {
+            events.append(event);
         }
-        if (wanted.contains(kResume)) {
-            roles.push_back({SD_MESSAGE_SLEEP_STOP_STR, kResume});
-        }
-        appendMessages(journal, roles, QByteArray(), events);
-    } else if (channel == QLatin1String("Security")) {
-        if (wanted.contains(kUnlock)) {
-            roles.push_back({SD_MESSAGE_SESSION_START_STR, kUnlock});
-        }
-        if (wanted.contains(kLock)) {
-            roles.push_back({SD_MESSAGE_SESSION_STOP_STR, kLock});
-        }
-        appendMessages(journal, roles, QByteArray::number(static_cast<qulonglong>(getuid())), events);
+    }
+    return events;
+}
+
+QList<TimedEvent> LinuxJournalEventLog::periodsOfUse()
+{
+    Journal journal(m_files);
+    if (!journal.isOpen()) {
+        m_problem = QStringLiteral("the journal could not be opened, so nothing was estimated");
+        return {};
+    }
+    const QByteArray currentBoot = currentBootId();
+    BootMarks marks;
+    markBoots(journal, currentBoot, marks);
+    if (markUse(journal, QByteArray::number(static_cast<qulonglong>(getuid())), marks) == 0) {
+        m_problem = QStringLiteral("the journal holds no entries of this user's own programs (perhaps not readable "
+                                   "to this user), so nothing was estimated");
+        return {};
+    }
+    m_problem.clear();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<TimedEvent> events;
+    for (const auto &[boot, bootMarks] : marks) {
+        appendPeriods(bootMarks, boot == currentBoot, now, events);
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const TimedEvent &a, const TimedEvent &b) { return a.time < b.time; });

@@ -4,10 +4,11 @@
 
 #include <QStringList>
 
-// The systemd journal as an event log: each boot gives a start (6005) at its first entry and, unless it is the
-// boot still running, a shutdown (6006) at its last; systemd's sleep records give 42 and 107; logind's records
-// of this user's sessions starting and ending give 4801 and 4800 (logind records no lock screen, so a login
-// counts as an unlock and a logout as a lock).
+// The systemd journal as an event log of the periods a person was at the screen, each an unlock (4801) and a
+// lock (4800) on the Security channel. The machine being on is no evidence of use: a period needs entries the
+// user's own programs wrote (they log as they are used). It starts at a login, a resume or a boot's first entry
+// (or at the user's first entry after a silence) and ends at a logout, a sleep, a boot's last entry, or at the
+// user's last entry before more than 30 minutes of silence. A boot without entries of the user's has none.
 class LinuxJournalEventLog final : public EventLogSource {
 public:
     // Every journal of this machine the user may read.
@@ -17,7 +18,11 @@ public:
 
     QList<TimedEvent> queryEventLog(const QString &channel, const QString &query) override;
     QString description() const override;
+    QString problem() const override { return m_problem; }
 
 private:
+    QList<TimedEvent> periodsOfUse();
+
     QStringList m_files;
+    QString m_problem;
 };

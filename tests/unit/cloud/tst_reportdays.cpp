@@ -35,7 +35,9 @@ char *toString(const ReportDay &value)
                                   .arg(value.date.toString(Qt::ISODate))
                                   .arg(value.score)
                                   .arg(value.minutes)
-                                  .arg(value.source == ReportDay::Source::Local ? "local" : "cloud")));
+                                  .arg(value.source == ReportDay::Source::Local       ? "local"
+                                       : value.source == ReportDay::Source::Estimated ? "estimated"
+                                                                                      : "cloud")));
 }
 
 // The days the Reports page shows: the last 30, local history over cloud rows, cloud values made safe.
@@ -103,11 +105,29 @@ private slots:
         QCOMPARE(days.last(), day(QDate(2026, 2, 10), 50, 2, ReportDay::Source::Local));
     }
 
+    // Local days estimated from system records keep that mark; the others are tracked days.
+    void estimatedLocalDays()
+    {
+        QList<int> scores(30, 0);
+        QList<int> minutes(30, 0);
+        scores[27] = 60;
+        minutes[27] = 120;
+        scores[29] = 80;
+        minutes[29] = 30;
+        QList<bool> estimated(30, false);
+        estimated[27] = true;
+        const QList<ReportDay> days = ReportDays::merge({}, scores, minutes, kToday, estimated);
+        QCOMPARE(days, (QList<ReportDay>{day(kToday.addDays(-2), 60, 120, ReportDay::Source::Estimated),
+                                         day(kToday, 80, 30, ReportDay::Source::Local)}));
+    }
+
     void csv()
     {
-        const QList<ReportDay> days{day(QDate(2026, 3, 5), 90, 0, ReportDay::Source::Cloud),
+        const QList<ReportDay> days{day(QDate(2026, 3, 4), 70, 120, ReportDay::Source::Estimated),
+                                    day(QDate(2026, 3, 5), 90, 0, ReportDay::Source::Cloud),
                                     day(kToday, 55, 95, ReportDay::Source::Local)};
         QCOMPARE(ReportDays::toCsv(days), QByteArray("date,score,screen_minutes,source\r\n"
+                                                     "2026-03-04,70,120,estimated\r\n"
                                                      "2026-03-05,90,0,cloud\r\n"
                                                      "2026-03-10,55,95,local\r\n"));
         QCOMPARE(ReportDays::toCsv({}), QByteArray("date,score,screen_minutes,source\r\n"));

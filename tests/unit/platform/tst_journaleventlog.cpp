@@ -9,12 +9,14 @@
 
 namespace {
 
-const char kOtherBoot[] = "5f0c2d6e9b7a4c1d8e3f2a1b0c9d8e7f";
+const char kEarlierBoot[] = "5f0c2d6e9b7a4c1d8e3f2a1b0c9d8e7f";
 const char kSleepStart[] = "6bbd95ee977941e497c48be27c254128";
 const char kSleepStop[] = "8811e6df2a8e40f58a94cea26f8ebf14";
 const char kSessionStart[] = "8d45620c1a4348dbb17410da57c60c66";
 const char kSessionStop[] = "3354939424b4456d9802ca8333ed424a";
 constexpr qint64 kBase = 1700000000; // 2023-11-14 22:13:20 UTC
+constexpr qint64 kMinute = 60;
+constexpr qint64 kHour = 3600;
 
 QString journalRemote()
 {
@@ -32,11 +34,21 @@ QByteArray currentBoot()
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().replace('-', "") : QByteArray();
 }
 
-// One entry of the journal export format.
+QByteArray ownUid()
+{
+    return QByteArray::number(static_cast<qulonglong>(getuid()));
+}
+
+QByteArray otherUid()
+{
+    return getuid() == 4242 ? QByteArray("4343") : QByteArray("4242");
+}
+
+// One entry of the journal export format, `seconds` after kBase.
 QByteArray entry(qint64 seconds, const QByteArray &boot, const QList<QByteArray> &fields)
 {
-    QByteArray text = "__REALTIME_TIMESTAMP=" + QByteArray::number(seconds * 1000000 + 250000) + "\n";
-    text += "__MONOTONIC_TIMESTAMP=" + QByteArray::number((seconds - kBase) * 1000000) + "\n";
+    QByteArray text = "__REALTIME_TIMESTAMP=" + QByteArray::number((kBase + seconds) * 1000000 + 250000) + "\n";
+    text += "__MONOTONIC_TIMESTAMP=" + QByteArray::number(seconds * 1000000 + 1) + "\n";
     text += "_BOOT_ID=" + boot + "\n";
     for (const QByteArray &field : fields) {
         text += field + "\n";
@@ -44,12 +56,88 @@ QByteArray entry(qint64 seconds, const QByteArray &boot, const QList<QByteArray>
     return text + "\n";
 }
 
+// What a machine writes by itself (the kernel, system services): no evidence of anybody at the screen.
+QByteArray machine(qint64 seconds, const QByteArray &boot = kEarlierBoot)
+{
+    return entry(seconds, boot, {"MESSAGE=cron: job ran", "_UID=" + (getuid() == 0 ? QByteArray("105") : "0")});
+}
+
+// What a program of the user (uid) writes while it is used.
+QByteArray used(qint64 seconds, const QByteArray &uid = ownUid(), const QByteArray &boot = kEarlierBoot)
+{
+    return entry(seconds, boot, {"MESSAGE=editor: saved file", "_UID=" + uid});
+}
+
+// The user's programs every ten minutes from `from` to `to`.
+QByteArray usedEvery10Minutes(qint64 from, qint64 to, const QByteArray &uid = ownUid())
+{
+    QByteArray text;
+    for (qint64 at = from; at <= to; at += 10 * kMinute) {
+        text += used(at, uid);
+    }
+    return text;
+}
+
+QByteArray marker(qint64 seconds, const char *messageId, const QByteArray &uid = QByteArray())
+{
+    QList<QByteArray> fields{QByteArray("MESSAGE_ID=") + messageId, "MESSAGE=logind or sleep"};
+    if (!uid.isEmpty()) {
+        fields.append("USER_ID=" + uid);
+    }
+    return entry(seconds, kEarlierBoot, fields);
+}
+
+using Periods = QList<QPair<qint64, qint64>>; // seconds after kBase
+
 } // namespace
 
-// The systemd journal as the event log: boots, sleep and the user's sessions, read from a journal file built
-// here with systemd-journal-remote (the machine's own journal is never read).
+Q_DECLARE_METATYPE(Periods)
+
+// The journal as evidence of a person at the screen, read from journal files built here with
+// systemd-journal-remote (the machine's own journal is never read): periods come only from entries of the
+// user's own programs, begin at a login, a resume or a boot's first entry, and end at a logout, a sleep, a
+// boot's last entry or the last entry before 30 minutes of silence.
 class TestJournalEventLog : public QObject {
     Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString journalOf(const QByteArray &exported)
+    {
+        const QString name = QStringLiteral("j%1").arg(++m_files);
+        const QString exportFile = m_dir.filePath(name + QStringLiteral(".export"));
+        QFile file(exportFile);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return {};
+        }
+        file.write(exported);
+        file.close();
+        const QString journal = m_dir.filePath(name + QStringLiteral(".journal"));
+        QProcess remote;
+        remote.start(journalRemote(), {QStringLiteral("--output=") + journal, exportFile});
+        if (!remote.waitForFinished(30000) || remote.exitCode() != 0) {
+            qWarning() << remote.readAllStandardError();
+            return {};
+        }
+        return journal;
+    }
+
+    static Periods periodsIn(const QList<TimedEvent> &events)
+    {
+        Periods periods;
+        for (qsizetype i = 0; i + 1 < events.size(); i += 2) {
+            if (events.at(i).eventId != 4801 || events.at(i + 1).eventId != 4800) {
+                return {{-1, -1}}; // not pairs of unlock and lock
+            }
+            periods.append({events.at(i).time - kBase, events.at(i + 1).time - kBase});
+        }
+        if (events.size() % 2 != 0) {
+            periods.append({events.last().time - kBase, -1});
+        }
+        return periods;
+    }
 
 private slots:
     void initTestCase()
@@ -58,99 +146,104 @@ private slots:
             QSKIP("systemd-journal-remote is not installed");
         }
         QVERIFY(m_dir.isValid());
-        const QByteArray uid = "USER_ID=" + QByteArray::number(getuid());
-        const QByteArray other = kOtherBoot;
-        const QByteArray current = currentBoot();
-        QVERIFY(!current.isEmpty());
-        QByteArray exported;
-        exported += entry(kBase, other, {"MESSAGE=Linux version 6.1", "_HOSTNAME=desk"});
-        exported += entry(kBase + 60, other,
-                          {"MESSAGE=New session 2 of user ann.", QByteArray("MESSAGE_ID=") + kSessionStart, uid});
-        exported +=
-            entry(kBase + 70, other,
-                  {"MESSAGE=New session 3 of user bob.", QByteArray("MESSAGE_ID=") + kSessionStart, "USER_ID=4242"});
-        exported += entry(kBase + 3600, other,
-                          {"MESSAGE=Entering sleep state 'suspend'...", QByteArray("MESSAGE_ID=") + kSleepStart});
-        exported += entry(kBase + 7200, other,
-                          {"MESSAGE=System returned from sleep state.", QByteArray("MESSAGE_ID=") + kSleepStop});
-        exported +=
-            entry(kBase + 9000, other, {"MESSAGE=Removed session 2.", QByteArray("MESSAGE_ID=") + kSessionStop, uid});
-        exported += entry(kBase + 9100, other, {"MESSAGE=Journal stopped"});
-        exported += entry(kBase + 20000, current, {"MESSAGE=Linux version 6.1"});
-        exported += entry(kBase + 20500, current, {"MESSAGE=still running"});
-        const QString exportFile = m_dir.filePath(QStringLiteral("entries.export"));
-        QFile file(exportFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(exported);
-        file.close();
-
-        m_journal = m_dir.filePath(QStringLiteral("test.journal"));
-        QProcess remote;
-        remote.start(journalRemote(), {QStringLiteral("--output=") + m_journal, exportFile});
-        QVERIFY(remote.waitForFinished(30000));
-        QVERIFY2(remote.exitCode() == 0, remote.readAllStandardError().constData());
-        QVERIFY(QFileInfo::exists(m_journal));
+        QVERIFY(!currentBoot().isEmpty());
     }
 
-    // Each finished boot starts (6005) at its first entry and shuts down (6006) at its last; the boot still
-    // running only starts. systemd's sleep records give 42 and 107.
-    void systemChannel()
+    void periods_data()
     {
-        LinuxJournalEventLog log({m_journal});
-        const QList<TimedEvent> events =
-            log.queryEventLog(QStringLiteral("System"),
-                              QStringLiteral("*[System[(EventID=6005 or EventID=6006 or EventID=42 or EventID=107)]]"));
-        const QList<TimedEvent> expected{
-            {kBase, 6005}, {kBase + 3600, 42}, {kBase + 7200, 107}, {kBase + 9100, 6006}, {kBase + 20000, 6005}};
-        QCOMPARE(events, expected);
-        QVERIFY(!log.endOfLog().has_value());
+        QTest::addColumn<QByteArray>("exported");
+        QTest::addColumn<Periods>("expected");
+
+        QByteArray alwaysOn = machine(0);
+        for (qint64 hour = 1; hour < 40 * 24; hour += 5) {
+            alwaysOn += machine(hour * kHour);
+        }
+        QTest::newRow("always on, nobody's programs") << alwaysOn << Periods{};
+
+        // On from 08:00 to 23:00; work 08:10-12:00 and 13:00-17:00 with lunch in between.
+        QByteArray workday = machine(0) + usedEvery10Minutes(10 * kMinute, 4 * kHour) +
+                             usedEvery10Minutes(5 * kHour, 9 * kHour) + machine(15 * kHour);
+        QTest::newRow("a day of work with a lunch gap") << workday << Periods{{0, 4 * kHour}, {5 * kHour, 9 * kHour}};
+
+        // Used, suspended at 2:05, resumed at 3:00, used again, suspended at 4:10.
+        QByteArray sleeping = machine(0) + usedEvery10Minutes(20 * kMinute, 2 * kHour) +
+                              marker(2 * kHour + 5 * kMinute, kSleepStart) + marker(3 * kHour, kSleepStop) +
+                              usedEvery10Minutes(3 * kHour + 10 * kMinute, 4 * kHour) +
+                              marker(4 * kHour + 10 * kMinute, kSleepStart) + machine(8 * kHour);
+        QTest::newRow("suspend and resume")
+            << sleeping << Periods{{0, 2 * kHour + 5 * kMinute}, {3 * kHour, 4 * kHour + 10 * kMinute}};
+
+        // The period starts at the login, not at the boot. Another user logs in and works over the gap in ours: it
+        // neither bridges the gap nor starts a period.
+        QByteArray twoUsers = machine(0) + marker(5 * kMinute, kSessionStart, ownUid()) +
+                              usedEvery10Minutes(10 * kMinute, kHour) + marker(2 * kHour, kSessionStart, otherUid()) +
+                              usedEvery10Minutes(2 * kHour, 3 * kHour, otherUid()) +
+                              usedEvery10Minutes(3 * kHour + 30 * kMinute, 4 * kHour) +
+                              marker(4 * kHour + 5 * kMinute, kSessionStop, ownUid()) + machine(6 * kHour);
+        QTest::newRow("two users, only ours counts")
+            << twoUsers << Periods{{5 * kMinute, kHour}, {3 * kHour + 30 * kMinute, 4 * kHour + 5 * kMinute}};
+
+        // A login long after the boot starts the period; a single stray entry makes none.
+        QByteArray login = machine(0) + used(2 * kHour) + marker(5 * kHour, kSessionStart, ownUid()) +
+                           usedEvery10Minutes(5 * kHour + 20 * kMinute, 6 * kHour) + machine(10 * kHour);
+        QTest::newRow("login, and one stray entry") << login << Periods{{5 * kHour, 6 * kHour}};
+
+        // The boot still running: its last evidence is long past, so its period ends there.
+        QByteArray running = entry(0, currentBoot(), {"MESSAGE=Linux version 6.1"}) +
+                             used(20 * kMinute, ownUid(), currentBoot()) + used(40 * kMinute, ownUid(), currentBoot());
+        QTest::newRow("the running boot") << running << Periods{{0, 40 * kMinute}};
     }
 
-    // logind's records of this user's sessions: a login is a start of use, a logout an end; other users'
-    // sessions are not this user's screen time.
-    void securityChannel()
+    void periods()
     {
-        LinuxJournalEventLog log({m_journal});
+        QFETCH(QByteArray, exported);
+        QFETCH(Periods, expected);
+        const QString journal = journalOf(exported);
+        QVERIFY(!journal.isEmpty());
+        LinuxJournalEventLog log({journal});
         const QList<TimedEvent> events =
             log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4800 or EventID=4801)]]"));
-        const QList<TimedEvent> expected{{kBase + 60, 4801}, {kBase + 9000, 4800}};
-        QCOMPARE(events, expected);
+        QCOMPARE(periodsIn(events), expected);
+        QVERIFY2(log.queryEventLog(QStringLiteral("System"),
+                                   QStringLiteral("*[System[(EventID=6005 or EventID=6006 or EventID=42 or "
+                                                  "EventID=107)]]"))
+                     .isEmpty(),
+                 "boots and sleep are in the periods already");
+        QCOMPARE(log.problem().isEmpty(), !expected.isEmpty());
     }
 
     // Only what the query names comes back.
-    void queryNarrows_data()
-    {
-        QTest::addColumn<QString>("channel");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QList<TimedEvent>>("expected");
-        QTest::newRow("sleep only") << "System"
-                                    << "*[System[(EventID=42)]]" << QList<TimedEvent>{{kBase + 3600, 42}};
-        QTest::newRow("shutdowns only") << "System"
-                                        << "*[System[(EventID=6006)]]" << QList<TimedEvent>{{kBase + 9100, 6006}};
-        QTest::newRow("unlock only") << "Security"
-                                     << "*[System[(EventID=4801)]]" << QList<TimedEvent>{{kBase + 60, 4801}};
-        QTest::newRow("unknown channel") << "Application"
-                                         << "*[System[(EventID=42)]]" << QList<TimedEvent>{};
-    }
     void queryNarrows()
     {
-        QFETCH(QString, channel);
-        QFETCH(QString, query);
-        QFETCH(QList<TimedEvent>, expected);
-        LinuxJournalEventLog log({m_journal});
-        QCOMPARE(log.queryEventLog(channel, query), expected);
+        const QString journal = journalOf(machine(0) + usedEvery10Minutes(10 * kMinute, kHour) + machine(3 * kHour));
+        LinuxJournalEventLog log({journal});
+        QCOMPARE(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4801)]]")),
+                 (QList<TimedEvent>{{kBase, 4801}}));
+        QCOMPARE(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4800)]]")),
+                 (QList<TimedEvent>{{kBase + kHour, 4800}}));
     }
 
-    // A journal that cannot be opened yields nothing.
-    void missingJournal()
+    // A journal that cannot be opened, or holds nothing of this user's: nothing, and the log line says why.
+    void nothingToGoOn_data()
     {
-        LinuxJournalEventLog log({m_dir.filePath(QStringLiteral("absent.journal"))});
-        QVERIFY(log.queryEventLog(QStringLiteral("System"), QStringLiteral("*[System[(EventID=6005)]]")).isEmpty());
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << false << "the journal could not be opened, so nothing was estimated";
+        QTest::newRow("no entries of the user's") << true
+                                                  << "the journal holds no entries of this user's own programs "
+                                                     "(perhaps not readable to this user), so nothing was estimated";
     }
 
-private:
-    QTemporaryDir m_dir;
-    QString m_journal;
+    void nothingToGoOn()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QString, problem);
+        const QString journal = exists ? journalOf(machine(0) + used(kHour, otherUid()) + machine(5 * kHour))
+                                       : m_dir.filePath(QStringLiteral("absent.journal"));
+        LinuxJournalEventLog log({journal});
+        QVERIFY(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4801)]]")).isEmpty());
+        QCOMPARE(log.problem(), problem);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJournalEventLog)

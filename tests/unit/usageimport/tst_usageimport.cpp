@@ -112,6 +112,25 @@ private slots:
         QCOMPARE(history.records().last().date, QStringLiteral("2026-04-10"));
     }
 
+    // A log that could tell nothing says why in the log line.
+    void estimateSaysWhyItFoundNothing()
+    {
+        TempStore store;
+        QTemporaryDir snapshots;
+        ManualClock clock(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+        FakeEventLog log;
+        log.problemText = QStringLiteral("the journal could not be opened, so nothing was estimated");
+        const UsageImportSources sources{snapshots.filePath(QStringLiteral("SRUDB.dat")), &log};
+        LogCapture capture;
+        AppState state(nullptr, &clock, UsageImporter::backfill(sources));
+        QCOMPARE(state.trackedUsageDays(), 0);
+        QCOMPARE(capture
+                     .linesStartingWith("Event log estimate: read 0 events from test event log and estimated 0 days "
+                                        "(the journal could not be opened, so nothing was estimated)")
+                     .size(),
+                 1);
+    }
+
     // The estimate runs at the first start only, and marks itself even when it finds nothing.
     void estimateRunsOnce()
     {

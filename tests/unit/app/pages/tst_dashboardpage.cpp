@@ -184,6 +184,29 @@ private slots:
         QCOMPARE(page.screenTimeValue()->text(), QStringLiteral("2h 30m"));
     }
 
+    // Days estimated from system records are counted apart and marked in the charts.
+    void estimatedDaysAreMarked()
+    {
+        UsageDayRecord estimated = usageDay(kToday.addDays(-2), 200);
+        estimated.imported = true;
+        seedStore({{QStringLiteral("usageDayKey"), kToday.toString(Qt::ISODate)},
+                   {QStringLiteral("usageHistory"), historyText({estimated, usageDay(kToday.addDays(-1), 100)})}});
+        AppState state(nullptr, &m_clock);
+        DashboardPage page(state);
+        page.refreshFromState(false);
+        QVERIFY2(page.explanationText()->text().startsWith(
+                     QStringLiteral("Based on 2 day(s) of recorded history, 1 of them estimated from system records "
+                                    "(marked * in the charts).")),
+                 qPrintable(page.explanationText()->text()));
+        const QList<BarChartWidget::Item> week = page.screenTimeChart()->items();
+        QCOMPARE(week.size(), 7);
+        QVERIFY2(week.at(4).label.endsWith(QLatin1Char('*')), qPrintable(week.at(4).label));
+        QVERIFY(!week.at(5).label.endsWith(QLatin1Char('*')));
+        QVERIFY(!week.at(6).label.endsWith(QLatin1Char('*')));
+        const QList<BarChartWidget::Item> month = page.scoreChart()->items();
+        QCOMPARE(month.at(month.size() - 3).label, QStringLiteral("*"));
+    }
+
     // The figures follow the settings and the day's counters.
     void figures()
     {

@@ -107,6 +107,26 @@ private slots:
         QVERIFY(m_page->exportButton()->isEnabled());
     }
 
+    // A day estimated from the system's records says so, on the page and in the export.
+    void estimatedDaysAreMarked()
+    {
+        UsageDayRecord estimated = usageDay(kToday.addDays(-4), 120);
+        estimated.imported = true;
+        seedStore({{"usageHistory", QString::fromUtf8(historyText({estimated, usageDay(kToday.addDays(-1), 95)}))},
+                   {"usageBackfilled", true},
+                   {"usageDayKey", kToday.toString(Qt::ISODate)}});
+        m_state = std::make_unique<AppState>(nullptr, &m_clock);
+        m_page = std::make_unique<ReportsPage>(*m_state);
+        m_page->refresh({}, true, QString());
+        const QStringList lines = m_page->reportsLabel()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).endsWith(QStringLiteral("Screen time 2h 0m  ·  estimated from system records")),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral("Screen time 1h 35m")), qPrintable(lines.at(1)));
+        QCOMPARE(m_page->days().first().source, ReportDay::Source::Estimated);
+        QCOMPARE(m_page->days().last().source, ReportDay::Source::Local);
+    }
+
     void nothingRecordedYet_data()
     {
         QTest::addColumn<bool>("signedIn");
