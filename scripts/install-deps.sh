@@ -26,6 +26,8 @@ packages=(
   dbus dbus-x11
   # the desktop's keyring for the cloud tokens; its test runs a private gnome-keyring (secret-tool to look inside)
   qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus-daemon
+  # update manifests are signed (Ed25519): checked and made with libsodium
+  libsodium-dev
   # usage import: Windows usage database and event log readers, the systemd journal, and the tool that builds
   # a journal file for the journal test
   libesedb-dev libbfio-dev libevtx-dev libsystemd-dev systemd-journal-remote

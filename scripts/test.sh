@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 
 echo "== formatting"
-mapfile -t sources < <(find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t sources < <(find src tests bench tools -name '*.cpp' -o -name '*.h' | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 echo "formatting ok (${#sources[@]} files)"
 

@@ -597,9 +597,10 @@ void AppState::resetAllSettings()
 #undef GW_KEEP_COUNTER
 
     // This installation's identity to the cloud account outlives a reset: a new device id would leave a ghost
-    // device behind, and commands queued for the old id would never run.
+    // device behind, and commands queued for the old id would never run. So does the newest update manifest
+    // accepted: a reset must not open the door to an older one.
     QList<QPair<QString, QVariant>> installation;
-    for (const char *key : {"cloud/deviceId", "cloud/firstReportDay"}) {
+    for (const char *key : {"cloud/deviceId", "cloud/firstReportDay", "updateManifestPublished"}) {
         const QString name = QLatin1String(key);
         if (m_settings.contains(name)) {
             installation.append({name, m_settings.value(name)});

@@ -3,7 +3,9 @@
 #include "net/ReplySize.h"
 #include "net/SecureUrl.h"
 #include "platform/InstallerLauncher.h"
+#include "update/ManifestSignature.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -12,12 +14,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTimer>
 #include <QVersionNumber>
+#include <utility>
 
 namespace {
 
 const QString kDefaultInstallerName = QStringLiteral("Glarewell-Setup.exe");
+const QString kPublishedKey = QStringLiteral("updateManifestPublished");
 
 QString wholeSeconds(int milliseconds)
 {
@@ -106,9 +111,22 @@ QUrl UpdateManager::configuredBaseUrl()
     return QUrl(qEnvironmentVariable("GLAREWELL_UPDATE_BASE_URL").trimmed());
 }
 
+QByteArray UpdateManager::configuredPublicKey()
+{
+    const QString text = qEnvironmentVariableIsSet("GLAREWELL_UPDATE_PUBLIC_KEY")
+                             ? qEnvironmentVariable("GLAREWELL_UPDATE_PUBLIC_KEY")
+                             : QStringLiteral(GLAREWELL_UPDATE_PUBLIC_KEY);
+    return ManifestSignature::publicKeyFromBase64(text);
+}
+
 QUrl UpdateManager::manifestUrl() const
 {
     return m_baseUrl.isEmpty() ? QUrl() : m_baseUrl.resolved(QUrl(QStringLiteral("latest.json")));
+}
+
+QUrl UpdateManager::signatureUrl() const
+{
+    return m_baseUrl.isEmpty() ? QUrl() : m_baseUrl.resolved(QUrl(QStringLiteral("latest.json.sig")));
 }
 
 QString UpdateManager::installerPath() const
@@ -154,6 +172,18 @@ void UpdateManager::checkForUpdates()
         emit checkFailed(insecureMessage(url));
         return;
     }
+    if (m_publicKey.isEmpty()) {
+        emit checkFailed(QStringLiteral("This copy of Glarewell has no key to check updates with, so it does not "
+                                        "look for them."));
+        return;
+    }
+    m_checkStage = CheckStage::Manifest;
+    fetchCheckFile(url);
+}
+
+// The manifest and its signature: each small, each within the time-out.
+void UpdateManager::fetchCheckFile(const QUrl &url)
+{
     m_manifestFailure.clear();
     m_manifestReply = get(url, &m_manifestFailure);
     QNetworkReply *reply = m_manifestReply;
@@ -179,11 +209,67 @@ void UpdateManager::finishCheck(QNetworkReply *reply)
         emit checkFailed(m_manifestFailure);
         return;
     }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_checkStage == CheckStage::Signature && status == 404) {
+        emit checkFailed(QStringLiteral("The update manifest is not signed."));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         emit checkFailed(reply->errorString());
         return;
     }
-    readManifest(reply->readAll());
+    if (m_checkStage == CheckStage::Manifest) {
+        m_manifestBody = reply->readAll();
+        m_checkStage = CheckStage::Signature;
+        fetchCheckFile(signatureUrl());
+        return;
+    }
+    verifyManifest(reply->readAll());
+}
+
+// Nothing of the manifest is read before its signature was found to be the publisher's.
+void UpdateManager::verifyManifest(const QByteArray &signature)
+{
+    const QByteArray manifest = std::exchange(m_manifestBody, QByteArray());
+    if (signature.trimmed().isEmpty()) {
+        emit checkFailed(QStringLiteral("The update manifest is not signed."));
+        return;
+    }
+    if (ManifestSignature::verify(manifest, signature, m_publicKey) != ManifestSignature::Check::Valid) {
+        emit checkFailed(QStringLiteral("The update manifest's signature does not match."));
+        return;
+    }
+    readManifest(manifest);
+}
+
+// A signed manifest may still be an old one served again (to offer a version with known faults): its
+// "published" time must not be older than the newest accepted before, which is then remembered.
+bool UpdateManager::acceptPublished(const QJsonObject &manifest)
+{
+    const QDateTime published =
+        QDateTime::fromString(manifest.value(QLatin1String("published")).toString().trimmed(), Qt::ISODateWithMs);
+    if (!published.isValid()) {
+        emit checkFailed(QStringLiteral("The update manifest is missing its publication time."));
+        return false;
+    }
+    qint64 seenMs = m_publishedSeenMs;
+    if (m_store) {
+        const QDateTime stored = QDateTime::fromString(m_store->value(kPublishedKey).toString(), Qt::ISODateWithMs);
+        if (stored.isValid()) {
+            seenMs = std::max(seenMs, stored.toMSecsSinceEpoch());
+        }
+    }
+    const qint64 publishedMs = published.toMSecsSinceEpoch();
+    if (publishedMs < seenMs) {
+        emit checkFailed(QStringLiteral("The update manifest is older than one already seen."));
+        return false;
+    }
+    m_publishedSeenMs = publishedMs;
+    if (m_store && publishedMs > seenMs) {
+        m_store->setValue(kPublishedKey, published.toUTC().toString(Qt::ISODateWithMs));
+        m_store->sync();
+    }
+    return true;
 }
 
 void UpdateManager::readManifest(const QByteArray &body)
@@ -194,6 +280,14 @@ void UpdateManager::readManifest(const QByteArray &body)
         return;
     }
     const QJsonObject manifest = document.object();
+    if (!acceptPublished(manifest)) {
+        return;
+    }
+    const QString digest = manifest.value(QLatin1String("sha256")).toString().trimmed().toLower();
+    if (digest.isEmpty()) {
+        emit checkFailed(QStringLiteral("The update manifest is missing a checksum."));
+        return;
+    }
     const QString version = manifest.value(QLatin1String("version")).toString().trimmed();
     if (version.isEmpty()) {
         emit checkFailed(QStringLiteral("The update manifest is missing a version."));
@@ -221,7 +315,7 @@ void UpdateManager::readManifest(const QByteArray &body)
     m_offeredVersion = version;
     m_downloadUrl = url;
     m_installerFileName = plainFileName(file.isEmpty() ? url.fileName(QUrl::FullyDecoded) : file);
-    m_expectedDigest = manifest.value(QLatin1String("sha256")).toString().trimmed().toLower();
+    m_expectedDigest = digest;
     emit updateAvailable(version, manifest.value(QLatin1String("notes")).toString(), url.toString());
 }
 
@@ -316,7 +410,8 @@ void UpdateManager::finishDownload(QNetworkReply *reply)
         emit downloadFailed(reply->errorString());
         return;
     }
-    if (!m_expectedDigest.isEmpty() && QString::fromLatin1(m_hash.result().toHex()) != m_expectedDigest) {
+    // No installer is handed on without a digest that matches.
+    if (m_expectedDigest.isEmpty() || QString::fromLatin1(m_hash.result().toHex()) != m_expectedDigest) {
         file->cancelWriting();
         emit downloadFailed(QStringLiteral("The downloaded installer failed its integrity check."));
         return;

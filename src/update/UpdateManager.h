@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCryptographicHash>
+#include <QJsonObject>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -10,11 +11,14 @@
 
 class QNetworkAccessManager;
 class QNetworkRequest;
+class QSettings;
 class QSaveFile;
 class QTimer;
 
 // Finds new versions on the download server and fetches them. A check reads the small JSON manifest
-// ("latest.json" in the download directory) and compares its version with this one; a download streams the
+// ("latest.json" in the download directory) and its signature ("latest.json.sig"): only a manifest signed with the
+// publisher's key, not older than one accepted before and carrying a digest is used. Its version is compared with
+// this one; a download streams the
 // installer into a temporary file beside its final place while hashing it, and moves it there only once its
 // SHA-256 digest matched. Only HTTPS is used (plain HTTP only to this computer, for tests), every transfer has a
 // time-out and a size limit, and every outcome is reported through one of the signals.
@@ -37,9 +41,22 @@ public:
     // The download directory: GLAREWELL_UPDATE_BASE_URL from the environment when it is set (self-hosting,
     // tests; set but blank turns updates off), else the directory the program was built with.
     static QUrl configuredBaseUrl();
+    // The publisher's public key: GLAREWELL_UPDATE_PUBLIC_KEY from the environment when it is set (base64 of 32
+    // bytes; set but blank turns updates off), else the key the program was built with; empty when there is none.
+    static QByteArray configuredPublicKey();
 
     QUrl baseUrl() const { return m_baseUrl; }
     QUrl manifestUrl() const;
+    QUrl signatureUrl() const;
+    // Whether checks can be made at all: a download directory and a key are known.
+    bool isConfigured() const { return !manifestUrl().isEmpty() && !m_publicKey.isEmpty(); }
+
+    // The key whose signature the manifest must carry (32 bytes); without one no check is made.
+    void setPublicKey(const QByteArray &key) { m_publicKey = key; }
+    QByteArray publicKey() const { return m_publicKey; }
+    // The store that remembers the newest "published" time accepted ("updateManifestPublished"), so that an older
+    // manifest is never taken again; without one only this run remembers.
+    void setStore(QSettings *store) { m_store = store; }
 
     // Installers are saved in this folder (created when missing).
     void setInstallerFolder(const QString &folder) { m_installerFolder = folder; }
@@ -79,7 +96,11 @@ signals:
 
 private:
     QNetworkReply *get(const QUrl &url, QString *failure);
+    enum class CheckStage { Manifest, Signature };
+    void fetchCheckFile(const QUrl &url);
     void finishCheck(QNetworkReply *reply);
+    void verifyManifest(const QByteArray &signature);
+    bool acceptPublished(const QJsonObject &manifest);
     void readManifest(const QByteArray &body);
     void readDownload();
     void finishDownload(QNetworkReply *reply);
@@ -94,8 +115,13 @@ private:
     qint64 m_installerLimit = kInstallerLimit;
 
     // Replies belong to the network manager, which may go first.
-    QPointer<QNetworkReply> m_manifestReply;
-    QString m_manifestFailure; // set when the check was cut off by this side
+    QPointer<QNetworkReply> m_manifestReply; // the manifest's, then the signature's
+    CheckStage m_checkStage = CheckStage::Manifest;
+    QByteArray m_manifestBody;
+    QByteArray m_publicKey;
+    QSettings *m_store = nullptr;
+    qint64 m_publishedSeenMs = 0; // the newest accepted in this run
+    QString m_manifestFailure;    // set when the check was cut off by this side
     QTimer *m_manifestDeadline = nullptr;
 
     QPointer<QNetworkReply> m_downloadReply;

@@ -1,3 +1,4 @@
+#include "ManifestSigner.h"
 #include "ModalResponder.h"
 #include "RecordingHttpServer.h"
 #include "TempStore.h"
@@ -48,8 +49,10 @@ private slots:
         const QVariantMap manifest{{"version", "9.0"},
                                    {"file", "Glarewell-9.0.deb"},
                                    {"sha256", QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()},
-                                   {"notes", "Quicker start-up."}};
-        server.route("GET", "/dl/linux/latest.json", 200, QJsonDocument::fromVariant(manifest).toJson());
+                                   {"notes", "Quicker start-up."},
+                                   {"published", "2026-12-01T09:00:00Z"}};
+        const ManifestSigner publisher;
+        publisher.serve(server, "/dl/linux/latest.json", QJsonDocument::fromVariant(manifest).toJson());
         CannedResponse slow = CannedResponse::json(200, installer);
         slow.chunkBytes = installer.size() / 12;
         slow.chunkIntervalMs = 150;
@@ -61,8 +64,10 @@ private slots:
         platform.installer->folder = folder.path();
         ManualClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
         qputenv("GLAREWELL_UPDATE_BASE_URL", server.url(QStringLiteral("/dl/linux/")).toEncoded());
+        qputenv("GLAREWELL_UPDATE_PUBLIC_KEY", publisher.publicKeyBase64().toLatin1());
         MainWindow window(platform.services(), &clock);
         qputenv("GLAREWELL_UPDATE_BASE_URL", QByteArray());
+        qputenv("GLAREWELL_UPDATE_PUBLIC_KEY", QByteArray());
 
         // The silent check is due five seconds after start; here the user is quicker.
         QTimer *firstCheck = window.updateFlow()->firstCheckTimer();

@@ -141,7 +141,10 @@ GlassCard *SettingsPage::createUpdatesCard()
         this, QStringLiteral("Updates"),
         QStringLiteral("Glarewell looks for a new version shortly after it starts and whenever you ask."),
         {QStringLiteral("A new version is offered before anything is downloaded."),
-         QStringLiteral("The download is checked against its published fingerprint before it is installed.")}));
+         QStringLiteral("Glarewell reads only an update announcement signed with the publisher's key, and never "
+                        "one older than an announcement it has already seen."),
+         QStringLiteral("The download must match the SHA-256 digest in that signed announcement before it is "
+                        "handed to your system's installer; nothing else is ever installed.")}));
     // The status line and the progress bar are driven by the update flow once a check or download runs.
     // It shows texts from the update server.
     m_updateStatus = makePlainLabel(QStringLiteral("Current version: %1").arg(UpdateManager::currentVersion()),

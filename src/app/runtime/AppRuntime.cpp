@@ -128,6 +128,8 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
 {
     m_filterOverlays->setSolidFill(platform.solidFill.get());
     m_filterOverlays->setGammaRamps(platform.gammaRamps.get());
+    m_updateManager->setPublicKey(UpdateManager::configuredPublicKey());
+    m_updateManager->setStore(&m_store);
 
     connect(m_foregroundTimer, &QTimer::timeout, this, &AppRuntime::updateForegroundPauseState);
     // A new window in front is checked at once; the timer's period stays the longest wait.

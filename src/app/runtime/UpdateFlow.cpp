@@ -32,6 +32,10 @@ void UpdateFlow::setControls(QLabel *status, QPushButton *checkButton, QProgress
     // Controls that come later (the page is built when first shown) start from what the flow last said.
     if (m_status && !m_lastStatus.isEmpty()) {
         m_status->setText(m_lastStatus);
+    } else if (m_status && !m_manager.isConfigured()) {
+        m_status->setText(QStringLiteral("Current version: %1. This copy has no update server or key, so it does "
+                                         "not look for updates.")
+                              .arg(UpdateManager::currentVersion()));
     }
     if (m_checkButton) {
         m_checkButton->setEnabled(m_buttonEnabled);

@@ -159,7 +159,7 @@ private slots:
 
     // Signed out or not, a reset keeps the installation's identity to the account: a new device id would leave
     // a ghost device behind, and commands queued for the old id would never run.
-    void resetAllKeepsTheDeviceId()
+    void resetAllKeepsTheDeviceIdAndTheNewestManifest()
     {
         TempStore store;
         ManualClock clock(kNow);
@@ -169,6 +169,7 @@ private slots:
             seed.setValue(QStringLiteral("cloud/firstReportDay"), QStringLiteral("2026-03-02"));
             seed.setValue(QStringLiteral("cloud/settingsBase"), QStringLiteral("{}"));
             seed.setValue(QStringLiteral("cloud/email"), QStringLiteral("ada@example.com"));
+            seed.setValue(QStringLiteral("updateManifestPublished"), QStringLiteral("2026-12-01T09:00:00.000Z"));
         }
         {
             AppState state(nullptr, &clock);
@@ -180,6 +181,10 @@ private slots:
         QCOMPARE(after.value(QStringLiteral("deviceId")).toString(),
                  QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
         QCOMPARE(after.value(QStringLiteral("firstReportDay")).toString(), QStringLiteral("2026-03-02"));
+        after.endGroup();
+        // Nor may a reset let an older update manifest in again.
+        QCOMPARE(after.value(QStringLiteral("updateManifestPublished")).toString(),
+                 QStringLiteral("2026-12-01T09:00:00.000Z"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ManifestSigner.h"
 #include "RecordingHttpServer.h"
 #include "update/UpdateManager.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -40,11 +42,6 @@ struct UpdateLog {
     QList<QPair<qint64, qint64>> progress;
 };
 
-QByteArray json(const QVariantMap &map)
-{
-    return QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact);
-}
-
 QByteArray sha256Hex(const QByteArray &data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
@@ -58,6 +55,24 @@ QByteArray installerBytes(int size)
         bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
     }
     return bytes;
+}
+
+constexpr char kPublished[] = "2026-12-01T09:00:00Z";
+
+// A manifest as the publisher writes it: a "published" time and the digest of the installer the tests serve
+// (installerBytes(200000)) unless the map gives its own; a null value leaves the member out.
+QByteArray json(QVariantMap map)
+{
+    if (!map.contains(QStringLiteral("published"))) {
+        map.insert(QStringLiteral("published"), QString::fromLatin1(kPublished));
+    }
+    if (!map.contains(QStringLiteral("sha256"))) {
+        map.insert(QStringLiteral("sha256"), sha256Hex(installerBytes(200000)));
+    }
+    for (auto it = map.begin(); it != map.end();) {
+        it = it->isNull() ? map.erase(it) : std::next(it);
+    }
+    return QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -75,9 +90,10 @@ private:
     {
         return text.replace(QLatin1String("{base}"), base()).replace(QLatin1String("{origin}"), origin());
     }
+    // The manifest with the signature of its exact bytes.
     void serveManifest(const QByteArray &body, int status = 200)
     {
-        m_server->route("GET", "/dl/linux/latest.json", status, fill(QString::fromUtf8(body)).toUtf8());
+        m_signer.serve(*m_server, "/dl/linux/latest.json", fill(QString::fromUtf8(body)).toUtf8(), status);
     }
     QStringList folderEntries() const
     {
@@ -103,7 +119,12 @@ private slots:
         QVERIFY(m_server->isListening());
         m_network = std::make_unique<QNetworkAccessManager>();
         m_manager = std::make_unique<UpdateManager>(m_network.get(), QUrl(base()));
+        m_manager->setPublicKey(m_signer.publicKey());
         m_folder = std::make_unique<QTemporaryDir>();
+        m_storeFolder = std::make_unique<QTemporaryDir>();
+        m_store =
+            std::make_unique<QSettings>(m_storeFolder->filePath(QStringLiteral("store.ini")), QSettings::IniFormat);
+        m_manager->setStore(m_store.get());
         m_manager->setInstallerFolder(m_folder->path());
         m_log = std::make_unique<UpdateLog>(*m_manager);
     }
@@ -111,6 +132,7 @@ private slots:
     {
         m_log.reset();
         m_manager.reset();
+        m_store.reset();
         m_network.reset();
         m_server.reset();
         m_folder.reset();
@@ -163,8 +185,10 @@ private slots:
                                          << "checkFailed: The update manifest is missing a version.";
         QTest::newRow("blank version") << 200 << json({{"version", "  "}, {"file", "Glarewell.deb"}})
                                        << "checkFailed: The update manifest is missing a version.";
-        QTest::newRow("version not a text") << 200 << QByteArray(R"({"version":9,"file":"Glarewell.deb"})")
-                                            << "checkFailed: The update manifest is missing a version.";
+        QTest::newRow("version not a text")
+            << 200
+            << QByteArray(R"({"version":9,"file":"Glarewell.deb","published":"2026-12-01T09:00:00Z","sha256":"ab"})")
+            << "checkFailed: The update manifest is missing a version.";
         QTest::newRow("not JSON") << 200 << QByteArray("<html>Moved</html>")
                                   << "checkFailed: The update manifest could not be read.";
         QTest::newRow("JSON but no object")
@@ -207,9 +231,111 @@ private slots:
         QVERIFY(waitForLines(2));
         QCOMPARE(m_log->lines, (QStringList{QStringLiteral("checkStarted"), fill(outcome)}));
         QVERIFY(!m_manager->isChecking());
-        QCOMPARE(m_server->requestLines(), (QList<QByteArray>{"GET /dl/linux/latest.json"}));
+        // The signature is fetched once the manifest has arrived whole.
+        QList<QByteArray> expected{"GET /dl/linux/latest.json"};
+        if (status == 200 && !outcome.contains(QLatin1String("too large"))) {
+            expected.append("GET /dl/linux/latest.json.sig");
+        }
+        QCOMPARE(m_server->requestLines(), expected);
         QCOMPARE(m_server->requests().constFirst().header("user-agent"),
                  QByteArray("Glarewell/") + UpdateManager::currentVersion().toUtf8());
+    }
+
+    // Only a manifest signed with the configured key, not older than one seen and carrying a digest leads to an
+    // offer; every other one ends in its message, and nothing can be downloaded after it.
+    void refusedManifests_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no signature") << "no signature"
+                                      << "The update manifest is not signed.";
+        QTest::newRow("empty signature") << "empty signature"
+                                         << "The update manifest is not signed.";
+        QTest::newRow("signature of other bytes") << "other bytes"
+                                                  << "The update manifest's signature does not match.";
+        QTest::newRow("truncated signature") << "truncated"
+                                             << "The update manifest's signature does not match.";
+        QTest::newRow("not base64") << "not base64"
+                                    << "The update manifest's signature does not match.";
+        QTest::newRow("manifest changed after signing") << "changed"
+                                                        << "The update manifest's signature does not match.";
+        QTest::newRow("key from another pair") << "other key"
+                                               << "The update manifest's signature does not match.";
+        QTest::newRow("missing digest") << "no digest"
+                                        << "The update manifest is missing a checksum.";
+        QTest::newRow("older than one seen") << "older"
+                                             << "The update manifest is older than one already seen.";
+        QTest::newRow("no publication time") << "no published"
+                                             << "The update manifest is missing its publication time.";
+        QTest::newRow("a build without a key")
+            << "no key"
+            << "This copy of Glarewell has no key to check updates with, so it does not look for them.";
+    }
+    void refusedManifests()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        QByteArray manifest = json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}});
+        if (situation == QLatin1String("no digest")) {
+            manifest = json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"sha256", QVariant()}});
+        } else if (situation == QLatin1String("no published")) {
+            manifest = json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"published", QVariant()}});
+        } else if (situation == QLatin1String("older")) {
+            m_store->setValue(QStringLiteral("updateManifestPublished"), QStringLiteral("2026-12-02T00:00:00.000Z"));
+        }
+        m_server->route("GET", "/dl/linux/latest.json", 200, manifest);
+        QByteArray signature = m_signer.signatureText(manifest);
+        if (situation == QLatin1String("no signature")) {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 404, "not found");
+        } else if (situation == QLatin1String("empty signature")) {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, " \n");
+        } else if (situation == QLatin1String("other bytes")) {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, m_signer.signatureText(manifest + ' '));
+        } else if (situation == QLatin1String("truncated")) {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature.left(40));
+        } else if (situation == QLatin1String("not base64")) {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature.replace('A', '*'));
+        } else if (situation == QLatin1String("changed")) {
+            m_server->route("GET", "/dl/linux/latest.json", 200, QByteArray(manifest).replace("9.0", "9.1"));
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature);
+        } else if (situation == QLatin1String("other key")) {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, ManifestSigner().signatureText(manifest));
+        } else {
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature);
+        }
+        if (situation == QLatin1String("no key")) {
+            m_manager->setPublicKey(QByteArray());
+        }
+        m_server->route("GET", "/dl/linux/Glarewell-9.0.deb", 200, installerBytes(200000));
+
+        m_manager->checkForUpdates();
+        QVERIFY(waitForLines(2));
+        QCOMPARE(m_log->lines, (QStringList{QStringLiteral("checkStarted"), "checkFailed: " + message}));
+        m_manager->downloadUpdate();
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestsTo("GET", "/dl/linux/Glarewell-9.0.deb").size(), 0);
+        QCOMPARE(folderEntries(), QStringList());
+        if (situation == QLatin1String("no key")) {
+            QCOMPARE(m_server->requests().size(), 0);
+        }
+    }
+
+    // The newest "published" accepted is remembered in the store; an equal one is still taken, an older one not.
+    void publishedTimeIsRemembered()
+    {
+        QVERIFY(
+            offer(json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"published", "2026-12-05T10:00:00Z"}})));
+        QCOMPARE(m_store->value(QStringLiteral("updateManifestPublished")).toString(),
+                 QStringLiteral("2026-12-05T10:00:00.000Z"));
+        m_log->lines.clear();
+        QVERIFY(
+            offer(json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"published", "2026-12-05T10:00:00Z"}})));
+        m_log->lines.clear();
+        serveManifest(json({{"version", "8.0"}, {"file", "Glarewell-8.0.deb"}, {"published", "2026-12-04T10:00:00Z"}}));
+        m_manager->checkForUpdates();
+        QVERIFY(waitForLines(2));
+        QCOMPARE(m_log->lines.at(1),
+                 QStringLiteral("checkFailed: The update manifest is older than one already seen."));
     }
 
     void refusedBeforeSending_data()
@@ -300,8 +426,6 @@ private slots:
         QTest::newRow("digest in upper case with blanks")
             << json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"sha256", " " + digest.toUpper() + "\n"}})
             << QByteArray("/dl/linux/Glarewell-9.0.deb") << QByteArray() << "Glarewell-9.0.deb";
-        QTest::newRow("no digest") << json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}})
-                                   << QByteArray("/dl/linux/Glarewell-9.0.deb") << QByteArray() << "Glarewell-9.0.deb";
         QTest::newRow("encoded name in the url")
             << json({{"version", "9.0"}, {"url", "files/Glarewell%20Setup.deb"}, {"sha256", digest}})
             << QByteArray("/dl/linux/files/Glarewell%20Setup.deb") << QByteArray() << "Glarewell Setup.deb";
@@ -451,7 +575,8 @@ private slots:
         slow.chunkBytes = 1000;
         slow.chunkIntervalMs = 100;
         m_server->route("GET", "/dl/linux/Glarewell-9.0.deb", {slow});
-        QVERIFY(offer(json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}})));
+        QVERIFY(offer(
+            json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"sha256", sha256Hex(installerBytes(4000))}})));
         m_manager->downloadUpdate();
         m_manager->downloadUpdate();
         QVERIFY(waitForLines(3));
@@ -472,9 +597,10 @@ private slots:
     {
         m_manager->setManifestTimeoutMs(300);
         // The first request is swallowed; the next one is answered.
+        const QByteArray manifest = json({{"version", UpdateManager::currentVersion()}});
         m_server->route("GET", "/dl/linux/latest.json",
-                        {CannedResponse::silent(),
-                         CannedResponse::json(200, json({{"version", UpdateManager::currentVersion()}}))});
+                        {CannedResponse::silent(), CannedResponse::json(200, manifest)});
+        m_server->route("GET", "/dl/linux/latest.json.sig", 200, m_signer.signatureText(manifest));
         m_manager->checkForUpdates();
         QVERIFY(waitForLines(2));
         QCOMPARE(m_log->lines.at(1), QStringLiteral("checkFailed: The update server did not answer within 1 second."));
@@ -552,7 +678,10 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<UpdateManager> m_manager;
     std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTemporaryDir> m_storeFolder;
+    std::unique_ptr<QSettings> m_store;
     std::unique_ptr<UpdateLog> m_log;
+    ManifestSigner m_signer;
 };
 
 QTEST_GUILESS_MAIN(TestUpdateManager)

@@ -1,3 +1,4 @@
+#include "ManifestSigner.h"
 #include "ModalResponder.h"
 #include "RecordingHttpServer.h"
 #include "app/runtime/UpdateFlow.h"
@@ -21,8 +22,13 @@
 
 namespace {
 
-QByteArray json(const QVariantMap &map)
+// A manifest as the publisher writes it, with its "published" time and, unless given, a digest.
+QByteArray json(QVariantMap map)
 {
+    map.insert(QStringLiteral("published"), QStringLiteral("2026-12-01T09:00:00Z"));
+    if (!map.contains(QStringLiteral("sha256"))) {
+        map.insert(QStringLiteral("sha256"), QStringLiteral("0").repeated(64));
+    }
     return QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact);
 }
 
@@ -43,7 +49,7 @@ class TestUpdateFlow : public QObject {
 private:
     void serveManifest(const QByteArray &body, int status = 200)
     {
-        m_server->route("GET", "/dl/linux/latest.json", status, body);
+        m_signer.serve(*m_server, "/dl/linux/latest.json", body, status);
     }
     // The installer, delivered in pieces so the download can be watched on its way.
     void serveInstaller(const QByteArray &body)
@@ -77,6 +83,7 @@ private slots:
         m_server = std::make_unique<RecordingHttpServer>();
         m_network = std::make_unique<QNetworkAccessManager>();
         m_manager = std::make_unique<UpdateManager>(m_network.get(), m_server->url(QStringLiteral("/dl/linux/")));
+        m_manager->setPublicKey(m_signer.publicKey());
         m_installer = std::make_unique<FakeInstallerLauncher>();
         m_installer->folder = m_folder.path();
         m_window = std::make_unique<QWidget>();
@@ -121,6 +128,28 @@ private slots:
         }
     }
 
+    // A copy without an update key (or server) says on the Updates card that it does not look for updates.
+    void withoutAKeyTheCardSaysSo_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("key") << true;
+        QTest::newRow("no key") << false;
+    }
+    void withoutAKeyTheCardSaysSo()
+    {
+        QFETCH(bool, key);
+        UpdateManager manager(m_network.get(), m_server->url(QStringLiteral("/dl/linux/")));
+        if (key) {
+            manager.setPublicKey(m_signer.publicKey());
+        }
+        UpdateFlow flow(manager, *m_installer, m_window.get());
+        QLabel status(QStringLiteral("Current version: %1").arg(kCurrent));
+        flow.setControls(&status, nullptr, nullptr);
+        QCOMPARE(status.text(), key ? QStringLiteral("Current version: %1").arg(kCurrent)
+                                    : QStringLiteral("Current version: %1. This copy has no update server or key, so "
+                                                     "it does not look for updates.")
+                                          .arg(kCurrent));
+    }
     void checkResultOnTheCard_data()
     {
         QTest::addColumn<bool>("manual");
@@ -202,7 +231,8 @@ private slots:
         QVERIFY(m_progress->isHidden());
         QVERIFY(!m_flow->isInstalling());
         QTest::qWait(100);
-        QCOMPARE(m_server->requestLines(), (QList<QByteArray>{"GET /dl/linux/latest.json"}));
+        QCOMPARE(m_server->requestLines(),
+                 (QList<QByteArray>{"GET /dl/linux/latest.json", "GET /dl/linux/latest.json.sig"}));
     }
 
     void acceptedOfferIsInstalled()
@@ -343,6 +373,7 @@ private:
     std::unique_ptr<RecordingHttpServer> m_server;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<UpdateManager> m_manager;
+    ManifestSigner m_signer;
     std::unique_ptr<FakeInstallerLauncher> m_installer;
     std::unique_ptr<QWidget> m_window;
     QLabel *m_status = nullptr;
