@@ -67,7 +67,7 @@ ActivityHints::State LinuxActivityHints::state() const
     // The screen saver's answer cannot tell this program's own inhibition from another's.
     const bool own = m_ownInhibition && m_ownInhibition();
     now.inhibited = m_logindInhibited || (!own && (m_screenSaverInhibited || m_sessionInhibited));
-    now.locked = m_locked;
+    now.locked = m_locked || m_gnomeLocked;
     return now;
 }
 
@@ -116,8 +116,11 @@ void LinuxActivityHints::askPlayers()
 void LinuxActivityHints::askInhibitions()
 {
     QDBusConnection session = m_buses.session();
-    const QDBusPendingCall screenSaver = session.asyncCall(
-        call(kScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"), kScreenSaver, QStringLiteral("HasInhibit")));
+    // Programs inhibit through org.freedesktop.ScreenSaver; the power manager behind it (KDE, Xfce) answers
+    // whether any inhibition is held.
+    const QDBusPendingCall screenSaver = session.asyncCall(call(
+        QStringLiteral("org.freedesktop.PowerManagement"), QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"),
+        QStringLiteral("org.freedesktop.PowerManagement.Inhibit"), QStringLiteral("HasInhibit")));
     SessionBuses::onReply(screenSaver, &m_context,
                           [this](const QDBusPendingCall &answer) { m_screenSaverInhibited = boolAnswer(answer); });
 
@@ -137,8 +140,10 @@ void LinuxActivityHints::askInhibitions()
             return;
         }
         const uint self = static_cast<uint>(::getpid());
+        const uint user = static_cast<uint>(::getuid());
         for (const LogindInhibitor &inhibitor : reply.value()) {
-            if (inhibitor.mode == QLatin1String("block") &&
+            // Another user's lock (a second seat, the greeter) says nothing about this user's screen.
+            if (inhibitor.uid == user && inhibitor.mode == QLatin1String("block") &&
                 inhibitor.what.split(QLatin1Char(':')).contains(QStringLiteral("idle")) && inhibitor.pid != self) {
                 m_logindInhibited = true;
             }
@@ -146,10 +151,17 @@ void LinuxActivityHints::askInhibitions()
     });
 }
 
+// GNOME's org.freedesktop.ScreenSaver does not answer GetActive; its own screen shield does.
 void LinuxActivityHints::askLocked()
 {
-    const QDBusPendingCall active = m_buses.session().asyncCall(
+    QDBusConnection session = m_buses.session();
+    const QDBusPendingCall active = session.asyncCall(
         call(kScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"), kScreenSaver, QStringLiteral("GetActive")));
     SessionBuses::onReply(active, &m_context,
                           [this](const QDBusPendingCall &answer) { m_locked = boolAnswer(answer); });
+    const QDBusPendingCall gnome =
+        session.asyncCall(call(QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver"),
+                               QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("GetActive")));
+    SessionBuses::onReply(gnome, &m_context,
+                          [this](const QDBusPendingCall &answer) { m_gnomeLocked = boolAnswer(answer); });
 }

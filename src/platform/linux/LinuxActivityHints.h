@@ -22,9 +22,10 @@ Q_DECLARE_METATYPE(LogindInhibitor)
 QDBusArgument &operator<<(QDBusArgument &argument, const LogindInhibitor &inhibitor);
 const QDBusArgument &operator>>(const QDBusArgument &argument, LogindInhibitor &inhibitor);
 
-// The desktop's hints over D-Bus: MPRIS players on the session bus ("PlaybackStatus" "Playing"); inhibitions of
-// the screen saver (org.freedesktop.ScreenSaver.HasInhibit, GNOME's session manager) and logind's idle
-// inhibitor locks held by other processes; the screen saver's GetActive for a locked screen. Every call is
+// The desktop's hints over D-Bus: MPRIS players on the session bus ("PlaybackStatus" "Playing"); inhibitions
+// (org.freedesktop.PowerManagement.Inhibit.HasInhibit, which KDE and Xfce answer for the screen saver's
+// inhibitions; GNOME's session manager; logind's idle locks of this user's other processes); the screen saver's and
+// GNOME's screen shield's GetActive for a locked screen. Every call is
 // asynchronous and a service that does not answer counts as saying no.
 class LinuxActivityHints final : public ActivityHints {
 public:
@@ -52,4 +53,5 @@ private:
     bool m_sessionInhibited = false;
     bool m_logindInhibited = false;
     bool m_locked = false;
+    bool m_gnomeLocked = false;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <pwd.h>
 #include <systemd/sd-id128.h>
 #include <systemd/sd-journal.h>
 #include <systemd/sd-messages.h>
@@ -82,6 +83,8 @@ private:
 
 // How long the user's own programs may stay silent before the person is taken to have left the screen.
 constexpr qint64 kAwayGapSeconds = 30 * 60;
+// How far back the user's entries are read: the estimate covers 90 days, and a period may begin a day earlier.
+constexpr qint64 kLookBackSeconds = 91 * 86400;
 
 // What one entry says about a person at the screen.
 enum class Mark { Start, Activity, End };
@@ -138,7 +141,8 @@ void markBoots(Journal &journal, const QByteArray &currentBoot, BootMarks &marks
 
 // This user's logins and logouts, the machine's sleep and resume, and every entry the user's own programs
 // wrote; returns how many such entries there were.
-int markUse(Journal &journal, const QByteArray &userId, BootMarks &marks)
+int markUse(Journal &journal, const QByteArray &userId, const QByteArray &userName, qint64 sinceSeconds,
+            BootMarks &marks)
 {
     sd_journal_flush_matches(journal.get());
     journal.addMatch("_UID=" + userId);
@@ -148,7 +152,9 @@ int markUse(Journal &journal, const QByteArray &userId, BootMarks &marks)
         journal.addMatch(QByteArray("MESSAGE_ID=") + id);
     }
     int userEntries = 0;
-    if (sd_journal_seek_head(journal.get()) < 0) {
+    // Only the estimate's window is read: a user's journal may hold millions of older entries.
+    if (sd_journal_seek_realtime_usec(journal.get(),
+                                      static_cast<uint64_t>(std::max<qint64>(0, sinceSeconds)) * 1000000) < 0) {
         return 0;
     }
     while (sd_journal_next(journal.get()) > 0) {
@@ -163,7 +169,10 @@ int markUse(Journal &journal, const QByteArray &userId, BootMarks &marks)
         } else if (message == SD_MESSAGE_SLEEP_STOP_STR) {
             marks[boot].push_back({*time, Mark::Start});
         } else if (message == SD_MESSAGE_SESSION_START_STR || message == SD_MESSAGE_SESSION_STOP_STR) {
-            if (journal.field("USER_ID") == userId) { // another user's session is not this user's screen time
+            // logind names the user (by name; older versions by number); another user's session is not this
+            // user's screen time.
+            const QByteArray user = journal.field("USER_ID");
+            if (user == userName || user == userId) {
                 marks[boot].push_back({*time, message == SD_MESSAGE_SESSION_START_STR ? Mark::Start : Mark::End});
             }
         } else if (journal.field("_UID") == userId) {
@@ -264,19 +273,25 @@ QList<TimedEvent> LinuxJournalEventLog::periodsOfUse()
     const QByteArray currentBoot = currentBootId();
     BootMarks marks;
     markBoots(journal, currentBoot, marks);
-    if (markUse(journal, QByteArray::number(static_cast<qulonglong>(getuid())), marks) == 0) {
+    const uid_t uid = getuid();
+    const passwd *account = getpwuid(uid);
+    const QByteArray userName = account ? QByteArray(account->pw_name) : QByteArray();
+    const qint64 now = m_now > 0 ? m_now : QDateTime::currentSecsSinceEpoch();
+    const qint64 since = now - kLookBackSeconds;
+    if (markUse(journal, QByteArray::number(static_cast<qulonglong>(uid)), userName, since, marks) == 0) {
         m_problem = QStringLiteral("the journal holds no entries of this user's own programs (perhaps not readable "
                                    "to this user), so nothing was estimated");
         return {};
     }
     m_problem.clear();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
     QList<TimedEvent> events;
     for (const auto &[boot, bootMarks] : marks) {
         appendPeriods(bootMarks, boot == currentBoot, now, events);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TimedEvent &a, const TimedEvent &b) { return a.time < b.time; });
+    // At the same second one boot's period ends before the next one's begins.
+    std::stable_sort(events.begin(), events.end(), [](const TimedEvent &a, const TimedEvent &b) {
+        return a.time != b.time ? a.time < b.time : a.eventId == kLock && b.eventId == kUnlock;
+    });
     return events;
 }
 

@@ -19,10 +19,14 @@ public:
     QList<TimedEvent> queryEventLog(const QString &channel, const QString &query) override;
     QString description() const override;
     QString problem() const override { return m_problem; }
+    // The time the estimate is made at (seconds since the epoch); the clock's by default. Tests that read a journal
+    // from long ago set it.
+    void setNow(qint64 seconds) { m_now = seconds; }
 
 private:
     QList<TimedEvent> periodsOfUse();
 
     QStringList m_files;
     QString m_problem;
+    qint64 m_now = 0; // 0: the clock's time
 };

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +43,13 @@ QByteArray ownUid()
 QByteArray otherUid()
 {
     return getuid() == 4242 ? QByteArray("4343") : QByteArray("4242");
+}
+
+// logind names the user of a session by name.
+QByteArray ownName()
+{
+    const passwd *account = getpwuid(getuid());
+    return account ? QByteArray(account->pw_name) : QByteArray("nobody-here");
 }
 
 // One entry of the journal export format, `seconds` after kBase.
@@ -175,16 +183,16 @@ private slots:
 
         // The period starts at the login, not at the boot. Another user logs in and works over the gap in ours: it
         // neither bridges the gap nor starts a period.
-        QByteArray twoUsers = machine(0) + marker(5 * kMinute, kSessionStart, ownUid()) +
-                              usedEvery10Minutes(10 * kMinute, kHour) + marker(2 * kHour, kSessionStart, otherUid()) +
+        QByteArray twoUsers = machine(0) + marker(5 * kMinute, kSessionStart, ownName()) +
+                              usedEvery10Minutes(10 * kMinute, kHour) + marker(2 * kHour, kSessionStart, "bob") +
                               usedEvery10Minutes(2 * kHour, 3 * kHour, otherUid()) +
                               usedEvery10Minutes(3 * kHour + 30 * kMinute, 4 * kHour) +
-                              marker(4 * kHour + 5 * kMinute, kSessionStop, ownUid()) + machine(6 * kHour);
+                              marker(4 * kHour + 5 * kMinute, kSessionStop, ownName()) + machine(6 * kHour);
         QTest::newRow("two users, only ours counts")
             << twoUsers << Periods{{5 * kMinute, kHour}, {3 * kHour + 30 * kMinute, 4 * kHour + 5 * kMinute}};
 
         // A login long after the boot starts the period; a single stray entry makes none.
-        QByteArray login = machine(0) + used(2 * kHour) + marker(5 * kHour, kSessionStart, ownUid()) +
+        QByteArray login = machine(0) + used(2 * kHour) + marker(5 * kHour, kSessionStart, ownName()) +
                            usedEvery10Minutes(5 * kHour + 20 * kMinute, 6 * kHour) + machine(10 * kHour);
         QTest::newRow("login, and one stray entry") << login << Periods{{5 * kHour, 6 * kHour}};
 
@@ -201,6 +209,7 @@ private slots:
         const QString journal = journalOf(exported);
         QVERIFY(!journal.isEmpty());
         LinuxJournalEventLog log({journal});
+        log.setNow(kBase + 41 * 24 * kHour);
         const QList<TimedEvent> events =
             log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4800 or EventID=4801)]]"));
         QCOMPARE(periodsIn(events), expected);
@@ -212,11 +221,23 @@ private slots:
         QCOMPARE(log.problem().isEmpty(), !expected.isEmpty());
     }
 
+    // Only the estimate's window is read: entries of long ago give nothing.
+    void entriesBeforeTheWindowAreNotRead()
+    {
+        const QString journal = journalOf(machine(0) + usedEvery10Minutes(10 * kMinute, kHour) + machine(3 * kHour));
+        LinuxJournalEventLog log({journal});
+        log.setNow(kBase + 200 * 24 * kHour);
+        QVERIFY(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4801)]]")).isEmpty());
+        log.setNow(kBase + 80 * 24 * kHour);
+        QCOMPARE(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4801)]]")).size(), 1);
+    }
+
     // Only what the query names comes back.
     void queryNarrows()
     {
         const QString journal = journalOf(machine(0) + usedEvery10Minutes(10 * kMinute, kHour) + machine(3 * kHour));
         LinuxJournalEventLog log({journal});
+        log.setNow(kBase + 41 * 24 * kHour);
         QCOMPARE(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4801)]]")),
                  (QList<TimedEvent>{{kBase, 4801}}));
         QCOMPARE(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4800)]]")),
@@ -241,6 +262,7 @@ private slots:
         const QString journal = exists ? journalOf(machine(0) + used(kHour, otherUid()) + machine(5 * kHour))
                                        : m_dir.filePath(QStringLiteral("absent.journal"));
         LinuxJournalEventLog log({journal});
+        log.setNow(kBase + 41 * 24 * kHour);
         QVERIFY(log.queryEventLog(QStringLiteral("Security"), QStringLiteral("*[System[(EventID=4801)]]")).isEmpty());
         QCOMPARE(log.problem(), problem);
     }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <unistd.h>
 
 // A media player as MPRIS describes it: its playback status is a property of the Player interface.
@@ -21,22 +22,45 @@ private:
     QString m_status;
 };
 
-// A screen saver service: counts the inhibitions other programs hold, and whether it is active (locked).
+// A screen saver service: takes the inhibitions other programs ask for, and tells whether it is active (locked).
 class FakeScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
 public:
-    explicit FakeScreenSaver(bool active) : m_active(active) {}
+    FakeScreenSaver(bool active, uint *inhibitions) : m_active(active), m_inhibitions(inhibitions) {}
 
 public slots:
-    uint Inhibit(const QString &, const QString &) { return ++m_inhibitions; }
-    bool HasInhibit() { return m_inhibitions > 0; }
+    uint Inhibit(const QString &, const QString &) { return ++*m_inhibitions; }
     bool GetActive() { return m_active; }
 
 private:
-    uint m_inhibitions = 0;
     bool m_active;
+    uint *m_inhibitions;
+};
+
+// The power manager behind it (as KDE's and Xfce's are): answers whether any inhibition is held.
+class FakePowerManagement : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PowerManagement.Inhibit")
+
+public:
+    explicit FakePowerManagement(const uint *inhibitions) : m_inhibitions(inhibitions) {}
+
+public slots:
+    bool HasInhibit() { return *m_inhibitions > 0; }
+
+private:
+    const uint *m_inhibitions;
+};
+
+// GNOME's screen shield.
+class FakeGnomeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.ScreenSaver")
+
+public slots:
+    bool GetActive() { return true; }
 };
 
 // logind's list of inhibitor locks.
@@ -66,6 +90,16 @@ private:
     QThread m_serviceThread;
     QList<QObject *> m_services;
     QStringList m_connections;
+    uint m_inhibitions = 0;
+
+    // The screen saver and the power manager behind it, as a desktop offers them.
+    void offerScreenSaver(bool active)
+    {
+        offer(new FakeScreenSaver(active, &m_inhibitions), QStringLiteral("org.freedesktop.ScreenSaver"),
+              QStringLiteral("/org/freedesktop/ScreenSaver"));
+        offer(new FakePowerManagement(&m_inhibitions), QStringLiteral("org.freedesktop.PowerManagement"),
+              QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"));
+    }
 
     QDBusConnection connect(const QString &name)
     {
@@ -85,10 +119,24 @@ private:
         QVERIFY(bus.registerService(busName));
     }
 
+    // Asks again until the expected state arrives (answers take two round trips for players) or time runs out.
+    static bool reaches(LinuxActivityHints &hints, const std::function<bool(const ActivityHints::State &)> &expected)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                hints.refresh();
+                QTest::qWait(20);
+                return expected(hints.state());
+            },
+            5000);
+    }
+    // Long enough for every answer on a local bus, for the states that must not change.
     static ActivityHints::State settled(LinuxActivityHints &hints)
     {
         hints.refresh();
-        QTest::qWait(300); // every answer is in by then on a local bus
+        QTest::qWait(300);
+        hints.refresh();
+        QTest::qWait(300);
         return hints.state();
     }
 
@@ -126,6 +174,7 @@ private slots:
                 service, [service] { delete service; }, Qt::BlockingQueuedConnection);
         }
         m_services.clear();
+        m_inhibitions = 0;
     }
 
     void players_data()
@@ -147,8 +196,11 @@ private slots:
                   QStringLiteral("/org/mpris/MediaPlayer2"));
         }
         LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")));
-        const ActivityHints::State state = settled(hints);
-        QCOMPARE(state.playing, playing);
+        if (playing) {
+            QVERIFY(reaches(hints, [](const ActivityHints::State &state) { return state.playing; }));
+        } else {
+            QVERIFY(!settled(hints).playing);
+        }
         QCOMPARE(hints.watching(), playing);
     }
 
@@ -157,21 +209,22 @@ private slots:
         offer(new FakePlayer(QStringLiteral("Playing")), QStringLiteral("org.mpris.MediaPlayer2.film"),
               QStringLiteral("/org/mpris/MediaPlayer2"));
         LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")));
-        QVERIFY(settled(hints).playing);
+        QVERIFY(reaches(hints, [](const ActivityHints::State &state) { return state.playing; }));
         QDBusConnection::disconnectFromBus(m_connections.first()); // the player quits
-        QVERIFY(!settled(hints).playing);
+        QVERIFY(reaches(hints, [](const ActivityHints::State &state) { return !state.playing; }));
     }
 
     void inhibitions_data()
     {
         QTest::addColumn<bool>("othersInhibit");
         QTest::addColumn<bool>("ownInhibition");
-        QTest::addColumn<QString>("logindLock"); // "other", "own" or empty
+        QTest::addColumn<QString>("logindLock"); // "other", "own", "another user" or empty
         QTest::addColumn<bool>("inhibited");
         QTest::newRow("another program inhibits") << true << false << QString() << true;
         QTest::newRow("only this program inhibits") << true << true << QString() << false;
         QTest::newRow("logind idle lock of another process") << false << false << "other" << true;
         QTest::newRow("logind idle lock of this process") << false << false << "own" << false;
+        QTest::newRow("logind idle lock of another user") << false << false << "another user" << false;
         QTest::newRow("nobody") << false << false << QString() << false;
     }
 
@@ -181,14 +234,14 @@ private slots:
         QFETCH(bool, ownInhibition);
         QFETCH(QString, logindLock);
         QFETCH(bool, inhibited);
-        offer(new FakeScreenSaver(false), QStringLiteral("org.freedesktop.ScreenSaver"),
-              QStringLiteral("/org/freedesktop/ScreenSaver"));
+        offerScreenSaver(false);
         QList<LogindInhibitor> locks{{QStringLiteral("sleep"), QStringLiteral("updater"), QStringLiteral("busy"),
                                       QStringLiteral("block"), 0, 1}};
         if (!logindLock.isEmpty()) {
             const uint pid = logindLock == QLatin1String("own") ? uint(::getpid()) : uint(::getpid()) + 1;
+            const uint uid = logindLock == QLatin1String("another user") ? uint(::getuid()) + 1 : uint(::getuid());
             locks.append({QStringLiteral("idle:sleep"), QStringLiteral("video call"), QStringLiteral("meeting"),
-                          QStringLiteral("block"), 1000, pid});
+                          QStringLiteral("block"), uid, pid});
         }
         offer(new FakeLogind(locks), QStringLiteral("org.freedesktop.login1"),
               QStringLiteral("/org/freedesktop/login1"));
@@ -203,19 +256,32 @@ private slots:
         // Both "buses" are the private one: logind answers there too.
         LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")),
                                  [ownInhibition] { return ownInhibition; });
-        QCOMPARE(settled(hints).inhibited, inhibited);
+        if (inhibited) {
+            QVERIFY(reaches(hints, [](const ActivityHints::State &state) { return state.inhibited; }));
+        } else {
+            QVERIFY(!settled(hints).inhibited);
+        }
+    }
+
+    void lockedScreenWatchesNothing_data()
+    {
+        QTest::addColumn<bool>("gnome");
+        QTest::newRow("screen saver active") << false;
+        QTest::newRow("GNOME's screen shield up") << true;
     }
 
     void lockedScreenWatchesNothing()
     {
-        offer(new FakeScreenSaver(true), QStringLiteral("org.freedesktop.ScreenSaver"),
-              QStringLiteral("/org/freedesktop/ScreenSaver"));
+        QFETCH(bool, gnome);
+        offerScreenSaver(!gnome);
+        if (gnome) {
+            offer(new FakeGnomeScreenSaver, QStringLiteral("org.gnome.ScreenSaver"),
+                  QStringLiteral("/org/gnome/ScreenSaver"));
+        }
         offer(new FakePlayer(QStringLiteral("Playing")), QStringLiteral("org.mpris.MediaPlayer2.music"),
               QStringLiteral("/org/mpris/MediaPlayer2"));
         LinuxActivityHints hints(connect(QStringLiteral("client")), connect(QStringLiteral("client-system")));
-        const ActivityHints::State state = settled(hints);
-        QVERIFY(state.locked);
-        QVERIFY(state.playing);
+        QVERIFY(reaches(hints, [](const ActivityHints::State &state) { return state.locked && state.playing; }));
         QVERIFY(!hints.watching());
     }
 };
