@@ -73,6 +73,18 @@ UpdateManager::UpdateManager(QNetworkAccessManager *network, const QUrl &baseUrl
             reply->abort();
         }
     });
+    // A check that ends without an offer withdraws an earlier one (the publisher may have taken it back), unless
+    // it is being downloaded: only what the last check accepted can be downloaded afterwards.
+    const auto withdrawOffer = [this] {
+        if (!m_downloadReply) {
+            m_offeredVersion.clear();
+            m_downloadUrl.clear();
+            m_installerFileName.clear();
+            m_expectedDigest.clear();
+        }
+    };
+    connect(this, &UpdateManager::checkFailed, this, withdrawOffer);
+    connect(this, &UpdateManager::upToDate, this, withdrawOffer);
     m_stallTimer = new QTimer(this);
     m_stallTimer->setSingleShot(true);
     connect(m_stallTimer, &QTimer::timeout, this, [this] {
@@ -248,7 +260,8 @@ bool UpdateManager::acceptPublished(const QJsonObject &manifest)
 {
     const QDateTime published =
         QDateTime::fromString(manifest.value(QLatin1String("published")).toString().trimmed(), Qt::ISODateWithMs);
-    if (!published.isValid()) {
+    // Without a zone ("Z" or an offset) the time would move with the user's time zone.
+    if (!published.isValid() || published.timeSpec() == Qt::LocalTime) {
         emit checkFailed(QStringLiteral("The update manifest is missing its publication time."));
         return false;
     }

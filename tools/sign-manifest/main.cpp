@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdio>
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +82,8 @@ QByteArray publicKeyOf(const QByteArray &secret)
 
 int main(int argc, char *argv[])
 {
+    // Every file this tool creates (the secret key above all) is its owner's alone from the moment it exists.
+    umask(077);
     if (sodium_init() < 0) {
         return fail(QStringLiteral("libsodium could not be initialised"));
     }
@@ -103,7 +106,9 @@ int main(int argc, char *argv[])
         QByteArray secret(crypto_sign_SECRETKEYBYTES, '\0');
         crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
                             reinterpret_cast<unsigned char *>(secret.data()));
-        if (!writeAll(keyFile, secret.toBase64() + '\n', true)) {
+        const bool written = writeAll(keyFile, secret.toBase64() + '\n', true);
+        sodium_memzero(secret.data(), static_cast<size_t>(secret.size()));
+        if (!written) {
             return fail(QStringLiteral("could not write %1").arg(keyFile));
         }
         std::printf("%s\n", publicKey.toBase64().constData());

@@ -267,6 +267,8 @@ private slots:
                                              << "The update manifest is older than one already seen.";
         QTest::newRow("no publication time") << "no published"
                                              << "The update manifest is missing its publication time.";
+        QTest::newRow("a publication time without its zone") << "local time"
+                                                             << "The update manifest is missing its publication time.";
         QTest::newRow("a build without a key")
             << "no key"
             << "This copy of Glarewell has no key to check updates with, so it does not look for them.";
@@ -280,6 +282,8 @@ private slots:
             manifest = json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"sha256", QVariant()}});
         } else if (situation == QLatin1String("no published")) {
             manifest = json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"published", QVariant()}});
+        } else if (situation == QLatin1String("local time")) {
+            manifest = json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}, {"published", "2026-12-05T10:00:00"}});
         } else if (situation == QLatin1String("older")) {
             m_store->setValue(QStringLiteral("updateManifestPublished"), QStringLiteral("2026-12-02T00:00:00.000Z"));
         }
@@ -294,7 +298,7 @@ private slots:
         } else if (situation == QLatin1String("truncated")) {
             m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature.left(40));
         } else if (situation == QLatin1String("not base64")) {
-            m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature.replace('A', '*'));
+            m_server->route("GET", "/dl/linux/latest.json.sig", 200, "*" + signature.mid(1));
         } else if (situation == QLatin1String("changed")) {
             m_server->route("GET", "/dl/linux/latest.json", 200, QByteArray(manifest).replace("9.0", "9.1"));
             m_server->route("GET", "/dl/linux/latest.json.sig", 200, signature);
@@ -318,6 +322,24 @@ private slots:
         if (situation == QLatin1String("no key")) {
             QCOMPARE(m_server->requests().size(), 0);
         }
+    }
+
+    // A check that ends in a refusal withdraws what an earlier check offered: nothing of it can be downloaded.
+    void aRefusedCheckWithdrawsTheOffer()
+    {
+        QVERIFY(offer(json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}})));
+        QVERIFY(!m_manager->downloadUrl().isEmpty());
+        m_log->lines.clear();
+        m_server->route("GET", "/dl/linux/latest.json", 200, json({{"version", "9.0"}, {"file", "Glarewell-9.0.deb"}}));
+        m_server->route("GET", "/dl/linux/latest.json.sig", 404, "not found");
+        m_server->route("GET", "/dl/linux/Glarewell-9.0.deb", 200, installerBytes(200000));
+        m_manager->checkForUpdates();
+        QVERIFY(waitForLines(2));
+        QCOMPARE(m_log->lines.at(1), QStringLiteral("checkFailed: The update manifest is not signed."));
+        m_manager->downloadUpdate();
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestsTo("GET", "/dl/linux/Glarewell-9.0.deb").size(), 0);
+        QVERIFY(m_manager->downloadUrl().isEmpty());
     }
 
     // The newest "published" accepted is remembered in the store; an equal one is still taken, an older one not.
@@ -624,7 +646,7 @@ private slots:
         m_server->route("GET", "/dl/linux/latest.json", {CannedResponse::silent()});
         m_manager->checkForUpdates();
         m_manager->downloadUpdate();
-        QVERIFY(m_server->waitForRequests(3));
+        QVERIFY(m_server->waitForRequests(4));
         QVERIFY(m_manager->isChecking() && m_manager->isDownloading());
         m_network.reset();
         QVERIFY(!m_manager->isChecking());
