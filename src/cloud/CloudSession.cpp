@@ -112,28 +112,24 @@ void CloudSession::setCloudSettingsAppliedAtMs(QSettings &store, qint64 updatedA
     group->setValue(kAppliedAt, updatedAtMs);
 }
 
-QJsonObject CloudSession::settingsBase(QSettings &store)
+CloudSession::SettingsSync CloudSession::settingsSync(QSettings &store)
 {
     CloudGroup group(store);
-    return jsonValue(store, kSettingsBase);
+    return {jsonValue(store, kSettingsBase), group->value(kAppliedAt, 0).toLongLong(),
+            jsonValue(store, kSettingsLocalChanges)};
 }
 
-void CloudSession::setSettingsBase(QSettings &store, const QJsonObject &base)
+void CloudSession::saveSettingsSync(QSettings &store, const SettingsSync &sync)
 {
     CloudGroup group(store);
-    group->setValue(kSettingsBase, jsonText(base));
+    group->setValue(kSettingsBase, jsonText(sync.base));
+    group->setValue(kAppliedAt, sync.seenAtMs);
+    group->setValue(kSettingsLocalChanges, jsonText(sync.changedAt));
 }
 
-QJsonObject CloudSession::settingsLocalChanges(QSettings &store)
+void CloudSession::noteSettingsChanges(QSettings &store, const QJsonObject &changedAt)
 {
-    CloudGroup group(store);
-    return jsonValue(store, kSettingsLocalChanges);
-}
-
-void CloudSession::setSettingsLocalChanges(QSettings &store, const QJsonObject &changes)
-{
-    CloudGroup group(store);
-    group->setValue(kSettingsLocalChanges, jsonText(changes));
+    store.setValue(kGroup + QLatin1Char('/') + kSettingsLocalChanges, jsonText(changedAt));
 }
 
 QString CloudSession::firstReportDay(QSettings &store)

@@ -35,12 +35,20 @@ struct CloudSession {
     static qint64 cloudSettingsAppliedAtMs(QSettings &store);
     static void setCloudSettingsAppliedAtMs(QSettings &store, qint64 updatedAtMs);
 
-    // The settings copy as this computer and the cloud last agreed on it (applied or uploaded), and when each
-    // key was last changed here since then (milliseconds since the epoch, by key).
-    static QJsonObject settingsBase(QSettings &store);
-    static void setSettingsBase(QSettings &store, const QJsonObject &base);
-    static QJsonObject settingsLocalChanges(QSettings &store);
-    static void setSettingsLocalChanges(QSettings &store, const QJsonObject &changes);
+    // Where the settings copy stands: as this computer and the cloud last agreed on it (applied or uploaded), the
+    // time of the cloud row seen last ("cloudSettingsAppliedAtMs"), and when each key was last changed here since
+    // then (milliseconds since the epoch, by key).
+    struct SettingsSync {
+        QJsonObject base;
+        qint64 seenAtMs = 0;
+        QJsonObject changedAt;
+    };
+    static SettingsSync settingsSync(QSettings &store);
+    // All three at once, on disk when it returns.
+    static void saveSettingsSync(QSettings &store, const SettingsSync &sync);
+    // Only the change times, which change with every setting: like the settings themselves, they reach the disk
+    // with the store's next write-back rather than at once.
+    static void noteSettingsChanges(QSettings &store, const QJsonObject &changedAt);
 
     // The day ("yyyy-MM-dd") of the first report this installation uploaded; empty before that.
     static QString firstReportDay(QSettings &store);

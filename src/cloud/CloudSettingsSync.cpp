@@ -40,16 +40,15 @@ qint64 CloudSettingsSync::nowMs() const
 
 void CloudSettingsSync::load()
 {
-    m_base = CloudSession::settingsBase(m_state.settings());
-    m_seenAtMs = CloudSession::cloudSettingsAppliedAtMs(m_state.settings());
-    m_changedAt = CloudSession::settingsLocalChanges(m_state.settings());
+    const CloudSession::SettingsSync stored = CloudSession::settingsSync(m_state.settings());
+    m_base = stored.base;
+    m_seenAtMs = stored.seenAtMs;
+    m_changedAt = stored.changedAt;
 }
 
 void CloudSettingsSync::save()
 {
-    CloudSession::setSettingsBase(m_state.settings(), m_base);
-    CloudSession::setCloudSettingsAppliedAtMs(m_state.settings(), m_seenAtMs);
-    CloudSession::setSettingsLocalChanges(m_state.settings(), m_changedAt);
+    CloudSession::saveSettingsSync(m_state.settings(), {m_base, m_seenAtMs, m_changedAt});
 }
 
 void CloudSettingsSync::start()
@@ -111,7 +110,7 @@ void CloudSettingsSync::noteLocalChange()
     if (!changed) {
         return;
     }
-    CloudSession::setSettingsLocalChanges(m_state.settings(), m_changedAt);
+    CloudSession::noteSettingsChanges(m_state.settings(), m_changedAt);
     // Before this session has seen the cloud's copy nothing goes up: the change waits for the download.
     if (m_downloaded) {
         m_pushTimer->start();
@@ -185,16 +184,14 @@ void CloudSettingsSync::takeCloudCopy(const QVariantMap &payload, qint64 updated
     const QJsonObject remote = QJsonObject::fromVariantMap(payload);
     const QJsonObject current = CloudSettingsSnapshot::take(m_state);
     QJsonObject toApply;
-    QStringList keptHere;
     for (const QString &member : CloudSettingsSnapshot::members()) {
         if (!remote.contains(member) ||
             CloudSettingsSnapshot::normalised(member, remote.value(member)) == m_base.value(member)) {
             continue; // not changed in the cloud since the base
         }
+        // Changed on both sides: the later change wins, so a later one made here stays.
         const bool changedHere = current.value(member) != m_base.value(member);
-        if (changedHere && m_changedAt.value(member).toInteger() > updatedAtMs) {
-            keptHere.append(member); // changed on both sides: the later change wins
-        } else {
+        if (!changedHere || m_changedAt.value(member).toInteger() <= updatedAtMs) {
             toApply.insert(member, remote.value(member));
         }
     }
