@@ -23,11 +23,12 @@ SupabaseAuth::Failure reporting(const std::function<void(const QString &)> &repo
 // be run unclaimed, guarded by this computer's memory of what it ran.
 bool claimsUnknown(const CloudReply &reply)
 {
-    return reply.status == 400 &&
-           CloudJson::stringMember(CloudJson::parseObject(reply.body), QStringLiteral("code")) ==
-               QLatin1String("23514") &&
-           CloudJson::stringMember(CloudJson::parseObject(reply.body), QStringLiteral("message"))
-               .contains(QLatin1String("status_check"));
+    if (reply.status != 400) {
+        return false;
+    }
+    const QJsonObject error = CloudJson::parseObject(reply.body);
+    return CloudJson::stringMember(error, QStringLiteral("code")) == QLatin1String("23514") &&
+           CloudJson::stringMember(error, QStringLiteral("message")).contains(QLatin1String("status_check"));
 }
 
 } // namespace

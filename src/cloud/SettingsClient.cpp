@@ -28,16 +28,20 @@ CloudRow firstRow(const QByteArray &body)
 
 SettingsClient::SettingsClient(SupabaseAuth &auth, QObject *parent) : QObject(parent), m_auth(auth) {}
 
+SupabaseAuth::Failure SettingsClient::failure()
+{
+    return {[this](const QString &message) { emit cloudSettingsFailed(message); }, SupabaseAuth::kExpiredDash,
+            SupabaseAuth::kExpiredHyphen};
+}
+
 void SettingsClient::fetchCloudSettings()
 {
     if (!m_auth.isSignedIn()) {
         emit cloudSettingsLoaded(QVariantMap(), 0);
         return;
     }
-    const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
-                                        SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
     m_auth.authorised("GET", QStringLiteral("/rest/v1/user_settings"), {{"select", "payload,updated_at_ms"}},
-                      QByteArray(), QByteArray(), failure, [this](const CloudReply &reply) {
+                      QByteArray(), QByteArray(), failure(), [this](const CloudReply &reply) {
                           if (!reply.succeeded()) {
                               emit cloudSettingsFailed(CloudJson::failureMessage(
                                   reply.body, QStringLiteral("Settings download failed (%1)."), reply.status));
@@ -58,10 +62,8 @@ void SettingsClient::pushCloudSettings(const QVariantMap &changes, qint64 update
 
 void SettingsClient::upload(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs, int attempt)
 {
-    const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
-                                        SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
     m_auth.authorised("GET", QStringLiteral("/rest/v1/user_settings"), {{"select", "payload,updated_at_ms"}},
-                      QByteArray(), QByteArray(), failure,
+                      QByteArray(), QByteArray(), failure(),
                       [this, changes, updatedAtMs, seenAtMs, attempt](const CloudReply &reply) {
                           // Without the cloud's copy in hand nothing is stored: it could hold keys of other platforms,
                           // or newer values, that an upload would lose.
@@ -92,8 +94,6 @@ void SettingsClient::store(const QVariantMap &changes, const QJsonObject &merged
                            qint64 updatedAtMs, qint64 seenAtMs, int attempt)
 {
     const QJsonObject body{{QStringLiteral("payload"), merged}, {QStringLiteral("updated_at_ms"), updatedAtMs}};
-    const SupabaseAuth::Failure failure{[this](const QString &message) { emit cloudSettingsFailed(message); },
-                                        SupabaseAuth::kExpiredDash, SupabaseAuth::kExpiredHyphen};
     const auto handler = [this, changes, updatedAtMs, seenAtMs, attempt](const CloudReply &reply) {
         if (!reply.succeeded()) {
             emit cloudSettingsFailed(
@@ -110,9 +110,9 @@ void SettingsClient::store(const QVariantMap &changes, const QJsonObject &merged
     if (readAtMs) {
         m_auth.authorised("PATCH", QStringLiteral("/rest/v1/user_settings"),
                           {{"updated_at_ms", QStringLiteral("eq.%1").arg(*readAtMs)}}, "return=representation", json,
-                          failure, handler);
+                          failure(), handler);
     } else {
         m_auth.authorised("POST", QStringLiteral("/rest/v1/user_settings"), {{"on_conflict", "user_id"}},
-                          "resolution=ignore-duplicates,return=representation", json, failure, handler);
+                          "resolution=ignore-duplicates,return=representation", json, failure(), handler);
     }
 }

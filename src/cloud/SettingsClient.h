@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cloud/SupabaseAuth.h"
+
 #include <QObject>
 #include <QVariantMap>
 #include <optional>
-
-class SupabaseAuth;
 
 // The account's settings copy: one row of the user's (payload and the time its writer took it).
 class SettingsClient : public QObject {
@@ -31,6 +31,8 @@ signals:
     void cloudSettingsFailed(const QString &message);
 
 private:
+    // How the copy's operations fail: through cloudSettingsFailed.
+    SupabaseAuth::Failure failure();
     void upload(const QVariantMap &changes, qint64 updatedAtMs, qint64 seenAtMs, int attempt);
     void store(const QVariantMap &changes, const QJsonObject &merged, std::optional<qint64> readAtMs,
                qint64 updatedAtMs, qint64 seenAtMs, int attempt);

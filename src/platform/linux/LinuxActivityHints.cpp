@@ -48,13 +48,18 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, LogindInhibitor &
 
 LinuxActivityHints::LinuxActivityHints(std::function<bool()> ownInhibition) : m_ownInhibition(std::move(ownInhibition))
 {
-    qDBusRegisterMetaType<LogindInhibitor>();
-    qDBusRegisterMetaType<QList<LogindInhibitor>>();
+    registerTypes();
 }
 
 LinuxActivityHints::LinuxActivityHints(const QDBusConnection &sessionBus, const QDBusConnection &systemBus,
                                        std::function<bool()> ownInhibition)
     : m_buses(sessionBus, systemBus), m_ownInhibition(std::move(ownInhibition))
+{
+    registerTypes();
+}
+
+// logind's answer is an array of structures that QtDBus must know how to read.
+void LinuxActivityHints::registerTypes()
 {
     qDBusRegisterMetaType<LogindInhibitor>();
     qDBusRegisterMetaType<QList<LogindInhibitor>>();

@@ -40,6 +40,7 @@ public:
     void refresh() override;
 
 private:
+    static void registerTypes();
     void askPlayers();
     void askInhibitions();
     void askLocked();

@@ -1,8 +1,8 @@
+#include "PrivateBus.h"
 #include "platform/linux/LinuxActivityHints.h"
 
 #include <QDBusConnection>
 #include <QDBusMetaType>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <functional>
@@ -85,7 +85,7 @@ class TestLinuxActivityHints : public QObject {
     Q_OBJECT
 
 private:
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
     QThread m_serviceThread;
     QList<QObject *> m_services;
@@ -145,13 +145,8 @@ private slots:
     {
         qDBusRegisterMetaType<LogindInhibitor>();
         qDBusRegisterMetaType<QList<LogindInhibitor>>();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed for this test (scripts/install-deps.sh)");
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        QVERIFY(!m_address.isEmpty());
+        QVERIFY2(m_bus.start(), "dbus-daemon is needed for this test (scripts/install-deps.sh)");
+        m_address = m_bus.address();
         m_serviceThread.start();
     }
 
@@ -159,8 +154,7 @@ private slots:
     {
         m_serviceThread.quit();
         m_serviceThread.wait();
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
+        m_bus.stop();
     }
 
     void cleanup()

@@ -1,10 +1,10 @@
+#include "PrivateBus.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxWorkstationLock.h"
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QMutex>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
@@ -112,7 +112,7 @@ class LinuxSessionServicesTest : public QObject {
     Q_OBJECT
 
 private:
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
     QThread m_serviceThread;
     CallLog m_log;
@@ -157,13 +157,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed for this test (scripts/install-deps.sh)");
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        QVERIFY(!m_address.isEmpty());
+        QVERIFY2(m_bus.start(), "dbus-daemon is needed for this test (scripts/install-deps.sh)");
+        m_address = m_bus.address();
         m_serviceThread.start();
     }
 
@@ -171,8 +166,7 @@ private slots:
     {
         m_serviceThread.quit();
         m_serviceThread.wait();
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
+        m_bus.stop();
     }
 
     void init() { m_log.clear(); }
