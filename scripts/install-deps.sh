@@ -31,6 +31,11 @@ packages=(
   # usage import: Windows usage database and event log readers, the systemd journal, and the tool that builds
   # a journal file for the journal test
   libesedb-dev libbfio-dev libevtx-dev libsystemd-dev systemd-journal-remote
+  # quiet during calls: microphone capture streams through libpulse (PulseAudio or PipeWire's pulse server); the test
+  # starts a private PulseAudio server and records from it with parecord
+  libpulse-dev pulseaudio pulseaudio-utils
+  # translations: lupdate and lrelease, and Qt's CMake functions for them
+  qt6-l10n-tools qt6-tools-dev
   # PostgreSQL 15 for the backend schema tests (they start a private server of their own)
   postgresql
 )
