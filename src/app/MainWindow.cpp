@@ -17,6 +17,8 @@
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/CloudSync.h"
 #include "app/runtime/HotkeyActions.h"
+#include "app/runtime/PauseControl.h"
+#include "app/runtime/ReminderHold.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "app/runtime/UpdateFlow.h"
 #include "cloud/SupabaseClient.h"
@@ -134,6 +136,7 @@ MainWindow::MainWindow(AppRuntime *runtime, bool owned, QWidget *parent)
     // The pages follow every change, once per event-loop turn; the tray follows its two keys at once.
     connect(&state(), &AppState::changed, this, &MainWindow::onStateChanged);
     connect(&m_runtime.autoPause(), &AutoPause::pausedChanged, this, &MainWindow::schedulePageRefresh);
+    connect(&m_runtime.autoPause(), &AutoPause::userPausedChanged, this, &MainWindow::schedulePageRefresh);
     createTrayIcon();
     m_runtime.reminders()->handlers()->setDialogParent(this);
     m_runtime.reminders()->handlers()->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
@@ -227,13 +230,13 @@ DashboardPage *MainWindow::createDashboardPage()
     connect(page, &DashboardPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
     connect(page, &DashboardPage::pageRequested, this, &MainWindow::switchPage);
     connect(page, &DashboardPage::visionTestRequested, this, &MainWindow::openVisionDialog);
-    page->refreshFromState(m_runtime.autoPause().isPaused());
+    page->refreshFromState(m_runtime.autoPause().isAutoPaused(), m_runtime.pauseControl()->pausedUntil());
     return page;
 }
 
 ProtectPage *MainWindow::createProtectPage()
 {
-    auto *page = new ProtectPage(state());
+    auto *page = new ProtectPage(state(), m_runtime.platform().identity->wording());
     BreakReminders *reminders = m_runtime.reminders()->handlers();
     connect(page, &ProtectPage::testBreakReminderRequested, reminders, &BreakReminders::showBreakReminder);
     connect(page, &ProtectPage::toggleProtectionRequested, this, &MainWindow::toggleProtection);
@@ -267,7 +270,7 @@ ExercisesPage *MainWindow::createExercisesPage()
 
 SettingsPage *MainWindow::createSettingsPage()
 {
-    auto *page = new SettingsPage(state());
+    auto *page = new SettingsPage(state(), m_runtime.platform().identity->wording());
     // The runtime follows the setting with the autostart entry.
     connect(page, &SettingsPage::startWithWindowsToggled, &state(), &AppState::setStartWithWindows);
     connect(page, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPageIndex); });
@@ -359,6 +362,13 @@ void MainWindow::createTrayIcon()
     connect(m_tray, &TrayIcon::toggleProtectionRequested, this, &MainWindow::toggleProtection);
     connect(m_tray, &TrayIcon::startWithWindowsToggled, &state(), &AppState::setStartWithWindows);
     connect(m_tray, &TrayIcon::quitRequested, this, &MainWindow::quitFromTray);
+    connect(m_tray, &TrayIcon::actionRequested, &m_runtime, &AppRuntime::perform);
+    m_tray->setStartEntryText(m_runtime.platform().identity->wording().trayStartEntry);
+    // The countdown in the tooltip follows the clock, at the pace of the usage samples.
+    connect(m_runtime.usageTimer(), &QTimer::timeout, this, &MainWindow::updateTray);
+    connect(&m_runtime.autoPause(), &AutoPause::pausedChanged, this, &MainWindow::updateTray);
+    connect(&m_runtime.autoPause(), &AutoPause::userPausedChanged, this, &MainWindow::updateTray);
+    connect(m_runtime.reminders()->hold(), &ReminderHold::holdingChanged, this, &MainWindow::updateTray);
 }
 
 void MainWindow::showWindowFromTray()
@@ -415,10 +425,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onStateChanged(const PrefKeys &keys)
 {
-    if (keys.contains(Pref::Key::protectionEnabled) || keys.contains(Pref::Key::startWithWindows)) {
+    if (keys.intersects(trayKeys())) {
         updateTray();
     }
     schedulePageRefresh();
+}
+
+PrefKeys MainWindow::trayKeys()
+{
+    using K = Pref::Key;
+    // What the menu and the tooltip show: the next break depends on the reminders' settings.
+    PrefKeys keys = AppRuntime::reminderKeys();
+    keys.unite({K::protectionEnabled, K::startWithWindows, K::pausedUntil});
+    return keys;
 }
 
 void MainWindow::updateTray()
@@ -426,6 +445,8 @@ void MainWindow::updateTray()
     if (m_tray) {
         m_tray->setProtectionEnabled(state().protectionEnabled());
         m_tray->setStartWithWindows(state().startWithWindows());
+        m_tray->setPaused(m_runtime.autoPause().isUserPaused());
+        m_tray->setStatusLine(m_runtime.statusLine());
     }
 }
 
@@ -445,7 +466,7 @@ void MainWindow::refreshPages()
     qCDebug(lcWindow) << "page refresh" << m_pageRefreshCount;
     // Pages not built yet are brought up to date when they are.
     if (auto *page = m_stack->builtPageAs<DashboardPage>(HomePage)) {
-        page->refreshFromState(m_runtime.autoPause().isPaused());
+        page->refreshFromState(m_runtime.autoPause().isAutoPaused(), m_runtime.pauseControl()->pausedUntil());
     }
     if (auto *page = m_stack->builtPageAs<ProtectPage>(ProtectPageIndex)) {
         page->refreshFromState();

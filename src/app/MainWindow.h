@@ -88,6 +88,7 @@ private:
     void refreshPages();
     void refreshReports();
     void updateTray();
+    static PrefKeys trayKeys();
 
     std::unique_ptr<AppRuntime> m_ownedRuntime;
     AppRuntime &m_runtime;

@@ -17,6 +17,23 @@ TrayIcon::TrayIcon(const QIcon &icon, QObject *parent) : QObject(parent), m_icon
     m_protectionAction->setCheckable(true);
     connect(m_protectionAction, &QAction::triggered, this, &TrayIcon::toggleProtectionRequested);
 
+    menu->addSeparator();
+    const struct {
+        QString text;
+        AppAction::Kind kind;
+    } pauses[] = {{tr("Pause for 30 minutes"), AppAction::Kind::Pause30Minutes},
+                  {tr("Pause for 1 hour"), AppAction::Kind::Pause1Hour},
+                  {tr("Pause until tomorrow"), AppAction::Kind::PauseUntilTomorrow}};
+    for (const auto &pause : pauses) {
+        const AppAction::Kind kind = pause.kind;
+        m_pauseActions.append(
+            menu->addAction(pause.text, this, [this, kind] { emit actionRequested(AppAction{kind}); }));
+    }
+    m_resumeAction =
+        menu->addAction(tr("Resume"), this, [this] { emit actionRequested(AppAction{AppAction::Kind::Resume}); });
+    m_resumeAction->setEnabled(false);
+    menu->addSeparator();
+
     m_startAction = menu->addAction(QStringLiteral("Start with Windows"));
     m_startAction->setCheckable(true);
     connect(m_startAction, &QAction::toggled, this, &TrayIcon::startWithWindowsToggled);
@@ -49,6 +66,25 @@ void TrayIcon::setStartWithWindows(bool enabled)
 {
     const QSignalBlocker blocker(m_startAction);
     m_startAction->setChecked(enabled);
+}
+
+void TrayIcon::setPaused(bool paused)
+{
+    m_resumeAction->setEnabled(paused);
+}
+
+void TrayIcon::setStatusLine(const QString &line)
+{
+    const QString name = QStringLiteral("Glarewell");
+    const QString tip = line.isEmpty() ? name : name + QLatin1Char('\n') + line;
+    if (m_icon->toolTip() != tip) {
+        m_icon->setToolTip(tip);
+    }
+}
+
+void TrayIcon::setStartEntryText(const QString &text)
+{
+    m_startAction->setText(text);
 }
 
 void TrayIcon::showMessage(const QString &title, const QString &text, int milliseconds)

@@ -1,6 +1,8 @@
 #include "state/AppAction.h"
 
 #include "state/AppState.h"
+#include "state/Clock.h"
+#include "state/PauseTimes.h"
 
 #include <QColor>
 
@@ -34,6 +36,10 @@ std::optional<AppAction> AppAction::fromName(const QString &name)
         {"magicGrayMode", Kind::MagicGrayMode},
         {"focusRead", Kind::FocusRead},
         {"focusBlur", Kind::FocusBlur},
+        {"pause30Minutes", Kind::Pause30Minutes},
+        {"pause1Hour", Kind::Pause1Hour},
+        {"pauseUntilTomorrow", Kind::PauseUntilTomorrow},
+        {"resume", Kind::Resume},
     };
     for (const auto &entry : names) {
         if (name == QLatin1String(entry.name)) {
@@ -73,6 +79,18 @@ bool AppAction::applyTo(AppState &state) const
         break;
     case Kind::FocusBlur:
         toggleFocusMode(state, QStringLiteral("blur"));
+        break;
+    case Kind::Pause30Minutes:
+        state.setPausedUntil(PauseTimes::toStored(state.clock().now().addSecs(30 * 60)));
+        break;
+    case Kind::Pause1Hour:
+        state.setPausedUntil(PauseTimes::toStored(state.clock().now().addSecs(60 * 60)));
+        break;
+    case Kind::PauseUntilTomorrow:
+        state.setPausedUntil(PauseTimes::toStored(PauseTimes::nextMorning(state.clock().now())));
+        break;
+    case Kind::Resume:
+        state.setPausedUntil(QString());
         break;
     case Kind::MagicDarkMode:
         state.setDimmingStrength(80);

@@ -22,6 +22,10 @@ struct AppAction {
         SetProtection, // value: 0 off, anything else on
         SetIntensity,  // value: the filter intensity
         StartRelax,    // a relax break now; no setting changes
+        Pause30Minutes,
+        Pause1Hour,
+        PauseUntilTomorrow, // until the next local 06:00
+        Resume,             // ends a pause
     };
 
     static constexpr int kBrightnessStep = 5;
@@ -30,10 +34,11 @@ struct AppAction {
     Kind kind;
     int value = 0;
 
-    // The shortcut actions by their names ("increaseBrightness", "magicGrayMode", ...).
+    // The shortcut actions by their names ("increaseBrightness", "magicGrayMode", "pause1Hour", ...).
     static std::optional<AppAction> fromName(const QString &name);
     // Whether the action changes settings (every kind but StartRelax).
     bool changesSettings() const { return kind != Kind::StartRelax; }
-    // Applies the settings the action changes, as one change. Returns false for an action that changes none.
+    // Applies the settings the action changes, as one change. Returns false for an action that changes none. A
+    // pause ends at a time counted from the state's clock.
     bool applyTo(AppState &state) const;
 };

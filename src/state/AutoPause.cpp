@@ -5,12 +5,26 @@ void AutoPause::set(bool paused, const QString &activeRuleKey)
     if (paused == m_paused && activeRuleKey == m_activeRuleKey) {
         return;
     }
-    const bool pauseChanged = paused != m_paused;
+    const bool wasPaused = isPaused();
     m_paused = paused;
     m_activeRuleKey = activeRuleKey;
     emit changed();
-    if (pauseChanged) {
-        emit pausedChanged(m_paused);
+    if (wasPaused != isPaused()) {
+        emit pausedChanged(isPaused());
+    }
+}
+
+void AutoPause::setUserPaused(bool paused)
+{
+    if (paused == m_userPaused) {
+        return;
+    }
+    const bool wasPaused = isPaused();
+    m_userPaused = paused;
+    emit changed();
+    emit userPausedChanged(paused);
+    if (wasPaused != isPaused()) {
+        emit pausedChanged(isPaused());
     }
 }
 

@@ -86,4 +86,10 @@
     X(bool, gamingModeEnabled, GamingModeEnabled, false, (Keep{}), Plain)                                              \
     X(bool, batteryAwareEnabled, BatteryAwareEnabled, false, (Keep{}), Plain)                                          \
     X(bool, thermalAwareEnabled, ThermalAwareEnabled, false, (Keep{}), Plain)                                          \
+    X(QString, pausedUntil, PausedUntil, QString(), (Keep{}), Plain)                                                   \
+    X(bool, holdDuringCallsEnabled, HoldDuringCallsEnabled, true, (Keep{}), Plain)                                     \
+    X(QString, hotkeyPause30Minutes, HotkeyPause30Minutes, QString(), (Keep{}), Plain)                                 \
+    X(QString, hotkeyPause1Hour, HotkeyPause1Hour, QString(), (Keep{}), Plain)                                         \
+    X(QString, hotkeyPauseUntilTomorrow, HotkeyPauseUntilTomorrow, QString(), (Keep{}), Plain)                         \
+    X(QString, hotkeyResume, HotkeyResume, QString(), (Keep{}), Plain)                                                 \
     X(QColor, selectedFilterColor, SelectedFilterColor, (QColor(255, 87, 34)), (Keep{}), Custom)

@@ -107,6 +107,12 @@ QList<Expectation> expectations()
         {"gamingModeEnabled", false, true},
         {"batteryAwareEnabled", false, true},
         {"thermalAwareEnabled", false, true},
+        {"pausedUntil", kEmpty, str("2026-03-14T11:00:00Z")},
+        {"holdDuringCallsEnabled", true, false},
+        {"hotkeyPause30Minutes", kEmpty, str("Ctrl+Alt+3")},
+        {"hotkeyPause1Hour", kEmpty, str("Ctrl+Alt+1")},
+        {"hotkeyPauseUntilTomorrow", kEmpty, str("Ctrl+Alt+T")},
+        {"hotkeyResume", kEmpty, str("Ctrl+Alt+G")},
         {"selectedFilterColor", QColor(255, 87, 34), QColor(244, 67, 54)},
         {"currentModeName", str("Reading"), str("Sleep")},
     };

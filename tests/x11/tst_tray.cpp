@@ -1,6 +1,7 @@
 #include "TempStore.h"
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
+#include "app/runtime/AppRuntime.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
@@ -45,10 +46,14 @@ private slots:
         for (QAction *action : menu->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
-        QCOMPARE(texts,
-                 (QStringList{QStringLiteral("Open Glarewell"), QStringLiteral("Enable Protection"),
-                              QStringLiteral("Start with Windows"), QStringLiteral("-"), QStringLiteral("Quit")}));
-        QCOMPARE(m_window->trayIcon()->icon()->toolTip(), QStringLiteral("Glarewell"));
+        QCOMPARE(texts, (QStringList{
+                            QStringLiteral("Open Glarewell"), QStringLiteral("Enable Protection"), QStringLiteral("-"),
+                            QStringLiteral("Pause for 30 minutes"), QStringLiteral("Pause for 1 hour"),
+                            QStringLiteral("Pause until tomorrow"), QStringLiteral("Resume"), QStringLiteral("-"),
+                            QStringLiteral("Start with Windows"), QStringLiteral("-"), QStringLiteral("Quit")}));
+        // Protection is off by default: nothing comes, and the tooltip says why.
+        QCOMPARE(m_window->trayIcon()->icon()->toolTip(), QStringLiteral("Glarewell\nProtection is off"));
+        QVERIFY(!m_window->trayIcon()->resumeAction()->isEnabled());
         QVERIFY(m_window->trayIcon()->isVisible());
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
     }
@@ -64,6 +69,44 @@ private slots:
         m_window->state().setProtectionEnabled(false);
         QVERIFY(!protection->isChecked());
         QCOMPARE(protection->text(), QStringLiteral("Enable Protection"));
+    }
+
+    // Each pause from the menu: the tooltip names its end, "Resume" ends it, and the tooltip names the next break.
+    void pauseEntries_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("30 minutes") << 0 << "10:30";
+        QTest::newRow("1 hour") << 1 << "11:00";
+        QTest::newRow("until tomorrow") << 2 << "06:00";
+    }
+    void pauseEntries()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, end);
+        TrayIcon *tray = m_window->trayIcon();
+        m_window->state().setProtectionEnabled(true);
+        m_window->state().setBreakReminderEnabled(true);
+        QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nNext break in 20 min"));
+
+        tray->pauseActions().at(entry)->trigger();
+        QVERIFY(m_window->runtime().autoPause().isUserPaused());
+        QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nPaused until %1").arg(end));
+        QVERIFY(tray->resumeAction()->isEnabled());
+
+        tray->resumeAction()->trigger();
+        QVERIFY(!m_window->runtime().autoPause().isPaused());
+        QVERIFY(!tray->resumeAction()->isEnabled());
+        QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nNext break in 20 min"));
+    }
+
+    // Where the session is a login, the entry says so.
+    void startEntryFollowsTheDesktop()
+    {
+        m_window.reset();
+        m_platform->identity->words = DesktopWording::loginSession();
+        m_window = std::make_unique<MainWindow>(m_platform->services(), &m_clock);
+        QCOMPARE(m_window->trayIcon()->startWithWindowsAction()->text(), QStringLiteral("Start at login"));
     }
 
     void startWithWindowsEntry()

@@ -194,12 +194,15 @@ QWidget *DashboardPage::createChartCard(const QString &title, BarChartWidget *&c
     return makeCard(layout);
 }
 
-void DashboardPage::refreshFromState(bool autoPaused)
+void DashboardPage::refreshFromState(bool autoPaused, const QDateTime &pausedUntil)
 {
     const bool protection = m_state.protectionEnabled();
     const bool paused = protection && autoPaused;
-    m_stateValue->setText(!protection ? QStringLiteral("Inactive")
-                                      : (paused ? QStringLiteral("Auto-paused") : QStringLiteral("Active")));
+    const QString pauseEnd =
+        pausedUntil.isValid() ? pausedUntil.toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+    m_stateValue->setText(!pauseEnd.isEmpty() ? tr("Paused until %1").arg(pauseEnd)
+                          : !protection       ? QStringLiteral("Inactive")
+                                              : (paused ? QStringLiteral("Auto-paused") : QStringLiteral("Active")));
     m_protection->setText(protection ? QStringLiteral("Disable Protection") : QStringLiteral("Enable Protection"));
     m_paletteLine->setText(
         QStringLiteral("Current palette: %1%2")
@@ -210,9 +213,10 @@ void DashboardPage::refreshFromState(bool autoPaused)
     m_exercises->setText(QString::number(m_state.exercisesCompletedToday()));
     m_score->setText(QString::number(m_state.healthScore()));
     m_status->setText(m_state.healthStatus());
-    const QString working = autoPaused   ? QStringLiteral("temporarily paused for a full-screen app")
-                            : protection ? QStringLiteral("working")
-                                         : QStringLiteral("paused");
+    const QString working = !pauseEnd.isEmpty() ? tr("paused until %1").arg(pauseEnd)
+                            : autoPaused        ? QStringLiteral("temporarily paused for a full-screen app")
+                            : protection        ? QStringLiteral("working")
+                                                : QStringLiteral("paused");
     const int estimated = m_state.estimatedUsageDays();
     const QString history =
         estimated == 0

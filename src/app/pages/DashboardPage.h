@@ -2,6 +2,7 @@
 
 #include "ui/vision/VisionTest.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QWidget>
 
@@ -21,8 +22,8 @@ public:
     explicit DashboardPage(AppState &state, QWidget *parent = nullptr);
 
     // Rewrites every text and both charts from the settings and the usage figures. `autoPaused` is set while
-    // the filter is paused for a full-screen program.
-    void refreshFromState(bool autoPaused);
+    // the filter is paused for a full-screen program; `pausedUntil` is valid while the user's pause holds.
+    void refreshFromState(bool autoPaused, const QDateTime &pausedUntil = QDateTime());
 
     QLabel *stateValue() const { return m_stateValue; }
     QLabel *paletteLine() const { return m_paletteLine; }

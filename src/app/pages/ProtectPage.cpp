@@ -19,7 +19,8 @@ constexpr int kMinimumTabsHeight = 260;
 
 } // namespace
 
-ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+ProtectPage::ProtectPage(AppState &state, const DesktopWording &wording, QWidget *parent)
+    : QWidget(parent), m_state(state)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +40,7 @@ ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_
     connect(m_filterTab, &FilterTab::toggleProtectionRequested, this, &ProtectPage::toggleProtectionRequested);
     addTab(m_filterTab, QStringLiteral("Filter"));
 
-    m_remindersTab = new RemindersTab(m_state);
+    m_remindersTab = new RemindersTab(m_state, wording);
     connect(m_remindersTab, &RemindersTab::previewRequested, this, &ProtectPage::previewRelaxReminderRequested);
     addTab(m_remindersTab, QStringLiteral("Reminders"));
 
@@ -47,7 +48,7 @@ ProtectPage::ProtectPage(AppState &state, QWidget *parent) : QWidget(parent), m_
     connect(m_focusVisionTab, &FocusVisionTab::visionTestRequested, this, &ProtectPage::visionTestRequested);
     addTab(m_focusVisionTab, QStringLiteral("Focus & Vision"));
 
-    m_scheduleTab = new ScheduleTab(m_state);
+    m_scheduleTab = new ScheduleTab(m_state, wording);
     addTab(m_scheduleTab, QStringLiteral("Schedule"));
 
     m_windowsShortcutsTab = new WindowsShortcutsTab(m_state);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopWording.h"
+
 #include "ui/vision/VisionTest.h"
 
 #include <QWidget>
@@ -21,7 +23,8 @@ class ProtectPage : public QWidget {
 public:
     enum Tab { FilterTabIndex, RemindersTabIndex, FocusVisionTabIndex, ScheduleTabIndex, WindowsShortcutsTabIndex };
 
-    explicit ProtectPage(AppState &state, QWidget *parent = nullptr);
+    explicit ProtectPage(AppState &state, const DesktopWording &wording = DesktopWording::windows(),
+                         QWidget *parent = nullptr);
 
     // Writes the settings back into every control, calling no setter.
     void refreshFromState();

@@ -30,8 +30,8 @@ QLabel *makeNote(const QString &text)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
+SettingsPage::SettingsPage(AppState &state, const DesktopWording &wording, QWidget *parent)
+    : QWidget(parent), m_state(state), m_wording(wording), m_binder(new PreferenceBinder(state, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,11 +72,9 @@ GlassCard *SettingsPage::createSummaryCard()
     card->addWidget(makeSeparator());
     card->addWidget(makeLabel(QStringLiteral("Background"), QStringLiteral("SectionTitle")));
     // The autostart entry is written by the main window, so the switch goes there rather than to the setter.
-    card->addWidget(m_binder->check(
-        new QCheckBox(QStringLiteral("Start Glarewell in the background when Windows starts")), Pref::startWithWindows,
-        [this](const bool &enabled) { emit startWithWindowsToggled(enabled); }));
-    card->addWidget(makeNote(QStringLiteral("Closing the window keeps the app running in the notification area so "
-                                            "protection stays active until Windows shuts down.")));
+    card->addWidget(m_binder->check(new QCheckBox(m_wording.startInBackground), Pref::startWithWindows,
+                                    [this](const bool &enabled) { emit startWithWindowsToggled(enabled); }));
+    card->addWidget(makeNote(m_wording.keepsRunning));
     return makeCard(card, true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopWording.h"
+
 #include <QWidget>
 
 class AppState;
@@ -17,7 +19,8 @@ class SettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsPage(AppState &state, QWidget *parent = nullptr);
+    explicit SettingsPage(AppState &state, const DesktopWording &wording = DesktopWording::windows(),
+                          QWidget *parent = nullptr);
     void refreshFromState();
 
     QGridLayout *cardGrid() const { return m_grid; }
@@ -44,6 +47,7 @@ private:
     void confirmReset();
 
     AppState &m_state;
+    DesktopWording m_wording;
     PreferenceBinder *m_binder;
     QGridLayout *m_grid = nullptr;
     QLabel *m_summary = nullptr;

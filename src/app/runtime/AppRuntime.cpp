@@ -7,6 +7,8 @@
 #include "app/runtime/HotkeyActions.h"
 #include "app/runtime/MagicToolbarControl.h"
 #include "app/runtime/MiniWindowControl.h"
+#include "app/runtime/PauseControl.h"
+#include "app/runtime/ReminderHold.h"
 #include "app/runtime/ReminderScheduler.h"
 #include "cloud/CloudEndpoint.h"
 #include "cloud/SupabaseClient.h"
@@ -51,9 +53,9 @@ PrefKeys AppRuntime::filterKeys()
 
 PrefKeys AppRuntime::reminderKeys()
 {
-    return {K::protectionEnabled,       K::breakReminderEnabled,    K::relaxEyesReminderEnabled,
-            K::relaxIntervalMinutes,    K::pomodoroEnabled,         K::pomodoroWorkMinutes,
-            K::relaxPauseOnIdleMinutes, K::exerciseReminderEnabled, K::exerciseReminderTime};
+    return {K::protectionEnabled,    K::breakReminderEnabled,  K::relaxEyesReminderEnabled, K::relaxIntervalMinutes,
+            K::pomodoroEnabled,      K::pomodoroWorkMinutes,   K::relaxPauseOnIdleMinutes,  K::exerciseReminderEnabled,
+            K::exerciseReminderTime, K::holdDuringCallsEnabled};
 }
 
 PrefKeys AppRuntime::foregroundKeys()
@@ -110,6 +112,7 @@ AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent
       m_filterOverlays(new FilterOverlayController(m_state, *platform.stacking, m_autoPause, this)),
       m_focusOverlay(new FocusOverlayController(m_state, *platform.stacking, *platform.foregroundWindow, this)),
       m_autoFilter(new AutoFilterControl(m_state, m_autoPause, *platform.foregroundWindow, m_state.clock(), this)),
+      m_pauseControl(new PauseControl(m_state, m_autoPause, m_state.clock(), this)),
       m_hotkeys(new HotkeyActions(m_state, *platform.hotkeys, this)),
       m_reminders(new ReminderScheduler(m_state, platform, m_autoPause, this)),
       m_miniWindow(new MiniWindowControl(m_state, *m_reminders->relaxTimer(), this)),
@@ -164,6 +167,7 @@ void AppRuntime::start()
     // hold up the start (and the single-instance endpoint) until it is closed.
     m_reminders->deferChecksToEventLoop();
     m_filterOverlays->syncOverlays();
+    m_pauseControl->apply();
     applyForeground(false);
     applyFilter();
     applyReminders();
@@ -197,6 +201,28 @@ void AppRuntime::perform(const AppAction &action)
     QMetaObject::invokeMethod(m_reminders->handlers(), &BreakReminders::showRelaxReminder, Qt::QueuedConnection);
 }
 
+QString AppRuntime::statusLine() const
+{
+    if (m_autoPause.isUserPaused()) {
+        return tr("Paused until %1").arg(m_pauseControl->pausedUntil().toLocalTime().toString(QStringLiteral("HH:mm")));
+    }
+    if (!m_state.protectionEnabled()) {
+        return tr("Protection is off");
+    }
+    if (m_autoPause.isAutoPaused()) {
+        return tr("Auto-paused");
+    }
+    const qint64 remainingMs = m_reminders->nextBreakInMs();
+    if (remainingMs >= 0 && m_reminders->hold()->holding()) {
+        return tr("Breaks wait until the call or do-not-disturb ends");
+    }
+    if (remainingMs < 0) {
+        return QString();
+    }
+    // Whole minutes, rounded up: "in 1 min" until the break comes.
+    return tr("Next break in %1 min").arg(qMax<qint64>(1, (remainingMs + 59999) / 60000));
+}
+
 void AppRuntime::onChanged(const PrefKeys &keys)
 {
     // The foreground check decides the pause before the filter and the timers read it; a pause it starts or ends
@@ -204,6 +230,9 @@ void AppRuntime::onChanged(const PrefKeys &keys)
     // (The day/night switch below is a change of its own, handled inside this one.)
     const bool outerInChange = std::exchange(m_inChange, true);
     const bool outerPauseChanged = std::exchange(m_pauseChangedInChange, false);
+    if (keys.contains(K::pausedUntil)) {
+        m_pauseControl->apply();
+    }
     if (keys.intersects(foregroundKeys())) {
         applyForeground(keys.contains(K::appRules));
     }

@@ -17,6 +17,7 @@ class FocusOverlayController;
 class HotkeyActions;
 class MagicToolbarControl;
 class MiniWindowControl;
+class PauseControl;
 class QNetworkAccessManager;
 class QTimer;
 class ReminderScheduler;
@@ -75,9 +76,15 @@ public:
     // Lets go of what the system holds for the program (the shortcuts). The window's quit calls it.
     void shutdown();
 
+    // What comes next, in a line for the tray's tooltip: "Paused until 14:30", "Next break in 12 min", or empty
+    // when no break is coming.
+    QString statusLine() const;
+
+public slots:
     // Carries out one action of the shared vocabulary (shortcuts, tray menu, remote commands).
     void perform(const AppAction &action);
 
+public:
     QSettings &store() { return m_store; }
     AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
@@ -90,6 +97,7 @@ public:
     AutoDarkControl *autoDark() const { return m_autoDark; }
     MagicToolbarControl *magicToolbar() const { return m_magicToolbar; }
     AutoFilterControl *autoFilter() const { return m_autoFilter; }
+    PauseControl *pauseControl() const { return m_pauseControl; }
     HotkeyActions *hotkeyActions() const { return m_hotkeys; }
     ReminderScheduler *reminders() const { return m_reminders; }
     QNetworkAccessManager *network() const { return m_network; }
@@ -131,6 +139,7 @@ private:
     FilterOverlayController *m_filterOverlays;
     FocusOverlayController *m_focusOverlay;
     AutoFilterControl *m_autoFilter;
+    PauseControl *m_pauseControl;
     HotkeyActions *m_hotkeys;
     ReminderScheduler *m_reminders;
     MiniWindowControl *m_miniWindow;

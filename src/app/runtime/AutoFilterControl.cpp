@@ -183,7 +183,7 @@ void AutoFilterControl::updateForegroundPauseState()
 
 bool AutoFilterControl::releasePause()
 {
-    if (!m_pause.isPaused()) {
+    if (!m_pause.isAutoPaused()) {
         return false;
     }
     m_rulePaused = false;

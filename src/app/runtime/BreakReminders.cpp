@@ -205,7 +205,9 @@ void BreakReminders::checkExerciseReminder()
         now.time().minute() == at.minute()) {
         // Marked before showing: if another reminder is on screen, today's exercise reminder is skipped.
         m_lastExerciseReminderDate = now.date();
-        showExerciseReminder();
+        if (!m_exerciseGate || m_exerciseGate()) {
+            showExerciseReminder();
+        }
     }
 }
 

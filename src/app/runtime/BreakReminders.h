@@ -35,6 +35,8 @@ public:
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
     void setRandomIndex(std::function<int(int)> pick) { m_randomIndex = std::move(pick); }
+    // Asked when the exercise reminder's minute comes: false keeps it back (its owner shows it later).
+    void setExerciseGate(std::function<bool()> mayShow) { m_exerciseGate = std::move(mayShow); }
 
     bool reminderActive() const { return m_reminderActive; }
     bool relaxPreviewActive() const { return m_relaxPreviewActive; }
@@ -82,6 +84,7 @@ private:
     DialogRunner m_runDialog;
     std::function<void()> m_beep;
     std::function<int(int)> m_randomIndex;
+    std::function<bool()> m_exerciseGate;
 
     bool m_reminderActive = false;
     bool m_relaxPreviewActive = false;

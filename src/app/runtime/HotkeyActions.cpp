@@ -22,6 +22,11 @@ const QList<HotkeyActions::Action> &HotkeyActions::actions()
         {8, QStringLiteral("magicGrayMode"), QStringLiteral("Gray mode hotkey"), Pref::magicGrayModeHotkey},
         {9, QStringLiteral("focusRead"), QStringLiteral("Focus Read"), Pref::hotkeyFocusRead},
         {10, QStringLiteral("focusBlur"), QStringLiteral("Focus Blur"), Pref::hotkeyFocusBlur},
+        {11, QStringLiteral("pause30Minutes"), QStringLiteral("Pause for 30 minutes"), Pref::hotkeyPause30Minutes},
+        {12, QStringLiteral("pause1Hour"), QStringLiteral("Pause for 1 hour"), Pref::hotkeyPause1Hour},
+        {13, QStringLiteral("pauseUntilTomorrow"), QStringLiteral("Pause until tomorrow"),
+         Pref::hotkeyPauseUntilTomorrow},
+        {14, QStringLiteral("resume"), QStringLiteral("Resume"), Pref::hotkeyResume},
     };
     return table;
 }

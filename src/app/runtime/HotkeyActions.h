@@ -10,7 +10,7 @@
 class AppState;
 class GlobalHotkeys;
 
-// The ten actions that system-wide shortcuts drive and their registration with the platform. Only combinations
+// The actions that system-wide shortcuts drive and their registration with the platform. Only combinations
 // the system accepted are kept in the registered table; a refused one leaves its action without a shortcut and
 // the others unaffected. Registrations live until the program quits, whether or not its window is shown.
 class HotkeyActions : public QObject {

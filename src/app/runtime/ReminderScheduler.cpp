@@ -2,6 +2,8 @@
 
 #include "app/runtime/BreakReminders.h"
 #include "app/runtime/RelaxInterval.h"
+#include "app/runtime/ReminderHold.h"
+#include "platform/PlatformServices.h"
 #include "platform/UnavailableServices.h"
 #include "state/AppState.h"
 #include "state/AutoPause.h"
@@ -38,14 +40,18 @@ ReminderScheduler::ReminderScheduler(AppState &state, PlatformServices &platform
                                      QObject *parent)
     : QObject(parent), m_state(state), m_autoPause(autoPause), m_breakTimer(new QTimer(this)),
       m_relaxTimer(new QTimer(this)), m_exerciseTimer(new QTimer(this)),
-      m_handlers(new BreakReminders(state, platform, autoPause, m_relaxTimer, this))
+      m_handlers(new BreakReminders(state, platform, autoPause, m_relaxTimer, this)),
+      m_hold(new ReminderHold(state, *platform.quiet, this))
 {
     // Coarse timers may drift by 5% of their interval, a full minute on a 20-minute break.
     m_breakTimer->setTimerType(Qt::PreciseTimer);
     m_relaxTimer->setTimerType(Qt::PreciseTimer);
     m_exerciseTimer->setInterval(kExerciseCheckMs);
-    connect(m_breakTimer, &QTimer::timeout, m_handlers, &BreakReminders::showBreakReminder);
-    connect(m_relaxTimer, &QTimer::timeout, m_handlers, &BreakReminders::showRelaxReminder);
+    connect(m_breakTimer, &QTimer::timeout, this, &ReminderScheduler::breakDue);
+    connect(m_relaxTimer, &QTimer::timeout, this, &ReminderScheduler::relaxDue);
+    m_handlers->setExerciseGate([this] { return exerciseMayShow(); });
+    connect(m_hold, &ReminderHold::released, this,
+            [this](ReminderHold::Reminder reminder) { showReleased(int(reminder)); });
     connect(m_exerciseTimer, &QTimer::timeout, m_handlers, &BreakReminders::checkExerciseReminder);
     connect(m_handlers, &BreakReminders::rearmRequested, this, &ReminderScheduler::applyTimers);
 }
@@ -60,6 +66,69 @@ void ReminderScheduler::deferChecksToEventLoop()
         m_checksDeferred = false;
         m_handlers->checkExerciseReminder();
     });
+}
+
+qint64 ReminderScheduler::nextBreakInMs() const
+{
+    qint64 next = -1;
+    const auto consider = [&next](const QTimer *timer) {
+        if (timer->isActive()) {
+            const qint64 remaining = qMax(0, timer->remainingTime());
+            next = next < 0 ? remaining : qMin(next, remaining);
+        }
+    };
+    consider(m_breakTimer);
+    // A relax reminder that shows nothing is no break.
+    if (m_state.relaxNotificationMode() != QLatin1String("none")) {
+        consider(m_relaxTimer);
+    }
+    return next;
+}
+
+void ReminderScheduler::breakDue()
+{
+    if (!m_hold->deferIfHolding(ReminderHold::Reminder::Break)) {
+        m_handlers->showBreakReminder();
+    }
+}
+
+void ReminderScheduler::relaxDue()
+{
+    if (!m_hold->deferIfHolding(ReminderHold::Reminder::Relax)) {
+        m_handlers->showRelaxReminder();
+    }
+}
+
+bool ReminderScheduler::exerciseMayShow()
+{
+    if (m_autoPause.isUserPaused()) {
+        m_exerciseOwed = true;
+        return false;
+    }
+    return !m_hold->deferIfHolding(ReminderHold::Reminder::Exercise);
+}
+
+void ReminderScheduler::showReleased(int reminder)
+{
+    // What waited through a call comes only if it still would: not while paused, nor once switched off.
+    const bool breaksRun = m_state.protectionEnabled() && !m_autoPause.isPaused();
+    switch (ReminderHold::Reminder(reminder)) {
+    case ReminderHold::Reminder::Relax:
+        if (breaksRun && m_relaxTimer->isActive()) {
+            m_handlers->showRelaxReminder();
+        }
+        break;
+    case ReminderHold::Reminder::Break:
+        if (breaksRun && m_breakTimer->isActive()) {
+            m_handlers->showBreakReminder();
+        }
+        break;
+    case ReminderHold::Reminder::Exercise:
+        if (m_state.exerciseReminderEnabled() && !m_autoPause.isUserPaused()) {
+            m_handlers->showExerciseReminder();
+        }
+        break;
+    }
 }
 
 void ReminderScheduler::stopRelaxTimer()
@@ -94,7 +163,20 @@ void ReminderScheduler::applyTimers()
         }
     }
 
+    // The setting that holds reminders during calls may have changed.
+    m_hold->reconsider();
+
     if (m_state.exerciseReminderEnabled()) {
+        if (m_exerciseOwed && !m_autoPause.isUserPaused()) {
+            // Today's exercise reminder fell in the user's pause: it comes now that the pause is over, from the
+            // event loop (this runs inside a change of the settings).
+            m_exerciseOwed = false;
+            QTimer::singleShot(0, this, [this] {
+                if (exerciseMayShow()) {
+                    m_handlers->showExerciseReminder();
+                }
+            });
+        }
         if (!m_exerciseTimer->isActive()) {
             m_exerciseTimer->start();
         }
@@ -103,5 +185,6 @@ void ReminderScheduler::applyTimers()
         }
     } else {
         m_exerciseTimer->stop();
+        m_exerciseOwed = false;
     }
 }

@@ -6,6 +6,7 @@ class AppState;
 class AutoPause;
 class BreakReminders;
 class QTimer;
+class ReminderHold;
 struct PlatformServices;
 
 // Owns the break, relax and exercise timers and keeps them armed according to the settings and the auto
@@ -27,6 +28,10 @@ public:
     QTimer *relaxTimer() const { return m_relaxTimer; }
     QTimer *exerciseTimer() const { return m_exerciseTimer; }
     BreakReminders *handlers() const { return m_handlers; }
+    ReminderHold *hold() const { return m_hold; }
+
+    // Milliseconds until the next 20-20-20 or relax break falls due, or -1 when none is counting down.
+    qint64 nextBreakInMs() const;
 
     // Arming never shows a reminder before the event loop runs: the exercise check that arming makes waits for
     // it. Called while the program starts, so that no modal reminder opens inside its construction.
@@ -39,6 +44,10 @@ public slots:
 
 private:
     void stopRelaxTimer();
+    void breakDue();
+    void relaxDue();
+    bool exerciseMayShow();
+    void showReleased(int reminder);
 
     AppState &m_state;
     const AutoPause &m_autoPause;
@@ -46,5 +55,7 @@ private:
     QTimer *m_relaxTimer;
     QTimer *m_exerciseTimer;
     BreakReminders *m_handlers;
+    ReminderHold *m_hold;
     bool m_checksDeferred = false;
+    bool m_exerciseOwed = false; // its minute came during the user's pause: it comes when the pause ends
 };

@@ -238,7 +238,9 @@ public:
     QString platformName() const override { return platform; }
     QString deviceLabel() const override { return label; }
     QString exampleProgram() const override { return example; }
+    DesktopWording wording() const override { return words; }
     QString platform = QStringLiteral("linux");
+    DesktopWording words = DesktopWording::windows();
     QString label = QStringLiteral("test-host");
     QString example = QStringLiteral("notepad.exe");
 };

@@ -8,4 +8,5 @@ public:
     QString platformName() const override { return QStringLiteral("linux"); }
     QString exampleProgram() const override { return QStringLiteral("firefox"); }
     QString deviceLabel() const override;
+    DesktopWording wording() const override { return DesktopWording::loginSession(); }
 };

@@ -49,7 +49,7 @@ private slots:
         for (const PreferenceEntry &entry : preferenceCatalog()) {
             catalogued.append(entry.key);
         }
-        QCOMPARE(catalogued.size(), 78);
+        QCOMPARE(catalogued.size(), 84);
         // The mode name is derived after the table has been read, so it closes the list.
         QCOMPARE(declaredPreferenceKeys() + QStringList{QStringLiteral("currentModeName")}, catalogued);
     }

@@ -20,8 +20,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-RemindersTab::RemindersTab(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_binder(new PreferenceBinder(state, this))
+RemindersTab::RemindersTab(AppState &state, const DesktopWording &wording, QWidget *parent)
+    : QWidget(parent), m_state(state), m_wording(wording), m_binder(new PreferenceBinder(state, this))
 {
     m_chooseFile = [this](const QString &title, const QString &filter) {
         return QFileDialog::getOpenFileName(this, title, QString(), filter);
@@ -127,10 +127,7 @@ QWidget *RemindersTab::buildRelaxCard()
                   return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(seconds / 60)
                                            : QStringLiteral("%1 s").arg(seconds);
               });
-    layout->addWidget(makeLabel(QStringLiteral("A break covers every monitor and blocks Windows shortcuts until it "
-                                               "ends. Use Notification mode to switch to a lightweight reminder "
-                                               "instead."),
-                                QStringLiteral("MutedText"), true));
+    layout->addWidget(makeLabel(m_wording.breakBlocks, QStringLiteral("MutedText"), true));
     addCheck(layout, QStringLiteral("Keep screen awake"), Pref::relaxKeepScreenOnEnabled);
     addCheck(layout, QStringLiteral("Pomodoro technique mode"), Pref::pomodoroEnabled);
     addSpin(layout, QStringLiteral("Every"), QStringLiteral(" min work"), Pref::pomodoroWorkMinutes);
@@ -139,7 +136,7 @@ QWidget *RemindersTab::buildRelaxCard()
     layout->addWidget(makeLabel(QStringLiteral("Break screen"), QStringLiteral("SmallTitle")));
     addSlider(layout, QStringLiteral("Transparency"), Pref::relaxTransparencyPercent);
     addCheck(layout, QStringLiteral("Fade in / fade out"), Pref::relaxFadeEnabled);
-    addCheck(layout, QStringLiteral("Lock Windows at the end of the break"), Pref::relaxLockAtEnd);
+    addCheck(layout, m_wording.lockAtBreakEnd, Pref::relaxLockAtEnd);
     addCheck(layout, QStringLiteral("Allow \"Resume Work\" button during a break"), Pref::relaxAllowResumeEnabled);
     addCheck(layout, QStringLiteral("Require password to skip"), Pref::relaxPasswordEnabled);
     auto *setPasswordButton = makeButton(QStringLiteral("Set password"), QStringLiteral("SecondaryAction"));
@@ -181,12 +178,15 @@ QWidget *RemindersTab::buildNotificationsCard()
         {QStringLiteral("Notification mode decides how the rest reminder is shown: a full professional screen, a "
                         "simple notice, or none."),
          QStringLiteral("Turn on \"Random lock-screen wallpaper\" to show a different picture at each break."),
-         QStringLiteral("Point \"Wallpaper folder\" at the folder that holds those pictures.")}));
+         QStringLiteral("Point \"Wallpaper folder\" at the folder that holds those pictures."),
+         tr("While another program records from a microphone (a call) or the desktop's do-not-disturb is on, "
+            "reminders that fall due wait, and come a minute after it ends.")}));
     addChoice<QString>(layout, QStringLiteral("Notification mode:"),
                        {QStringLiteral("Full-screen blocking break"), QStringLiteral("Simplified rest notification"),
                         QStringLiteral("No rest notification")},
                        {QStringLiteral("professional"), QStringLiteral("simplified"), QStringLiteral("none")},
                        Pref::relaxNotificationMode);
+    addCheck(layout, tr("Hold reminders during calls and do-not-disturb"), Pref::holdDuringCallsEnabled);
     addCheck(layout, QStringLiteral("Random lock-screen wallpaper"), Pref::relaxRandomWallpaperEnabled);
 
     auto *folder = new QLineEdit;

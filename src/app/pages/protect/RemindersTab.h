@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopWording.h"
 #include "state/Preference.h"
 
 #include <QWidget>
@@ -24,7 +25,8 @@ public:
     using FileChooser = std::function<QString(const QString &, const QString &)>;
     using FolderChooser = std::function<QString(const QString &)>;
 
-    explicit RemindersTab(AppState &state, QWidget *parent = nullptr);
+    explicit RemindersTab(AppState &state, const DesktopWording &wording = DesktopWording::windows(),
+                          QWidget *parent = nullptr);
 
     void refresh();
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
@@ -54,6 +56,7 @@ private:
                     const Preference<QString> &preference);
 
     AppState &m_state;
+    DesktopWording m_wording;
     FileChooser m_chooseFile;
     FolderChooser m_chooseFolder;
     PreferenceBinder *m_binder;

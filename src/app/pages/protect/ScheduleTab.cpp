@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-ScheduleTab::ScheduleTab(AppState &state, QWidget *parent)
-    : QWidget(parent), m_binder(new PreferenceBinder(state, this))
+ScheduleTab::ScheduleTab(AppState &state, const DesktopWording &wording, QWidget *parent)
+    : QWidget(parent), m_wording(wording), m_binder(new PreferenceBinder(state, this))
 {
     QGridLayout *grid = ProtectPage::makeTabGrid(this);
     grid->addWidget(buildDayNightCard(), 0, 0);
@@ -72,13 +72,12 @@ QWidget *ScheduleTab::buildAutoDarkCard()
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
     layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Auto Dark"), QStringLiteral("Switches the whole Windows light/dark theme on a schedule."),
-        {QStringLiteral("Choose when your day starts and when your night starts."),
-         QStringLiteral("During the day Windows uses the light theme; at night it switches to the dark theme."),
+        card, QStringLiteral("Auto Dark"), m_wording.autoDarkSummary,
+        {QStringLiteral("Choose when your day starts and when your night starts."), m_wording.autoDarkDayNight,
          QStringLiteral("The transparent taskbar option also makes the taskbar see-through (needs administrator "
                         "rights).")}));
 
-    auto *enabled = new QCheckBox(QStringLiteral("Auto Dark mode (switch Windows dark/light theme on schedule)"));
+    auto *enabled = new QCheckBox(m_wording.autoDarkSwitch);
     layout->addWidget(enabled);
     m_binder->check(enabled, Pref::autoDarkEnabled);
     for (const auto &[label, preference] :

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopWording.h"
+
 #include <QWidget>
 
 class AppState;
@@ -15,7 +17,8 @@ class ScheduleTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ScheduleTab(AppState &state, QWidget *parent = nullptr);
+    explicit ScheduleTab(AppState &state, const DesktopWording &wording = DesktopWording::windows(),
+                         QWidget *parent = nullptr);
 
     void refresh();
     // What this system offers: a light/dark switch, a taskbar that can be made see-through. Where it offers
@@ -26,6 +29,7 @@ public:
     QCheckBox *transparentTaskbar() const { return m_transparentTaskbar; }
 
 private:
+    DesktopWording m_wording;
     QWidget *buildDayNightCard();
     QWidget *buildAutoDarkCard();
 

@@ -131,10 +131,11 @@ QWidget *WindowsShortcutsTab::buildHotkeysCard()
          QStringLiteral("Press Esc on a field to remove its shortcut, or leave it empty to turn that shortcut off."),
          QStringLiteral("Shortcuts work even when Glarewell is in the background, so you never have to switch "
                         "windows.")}));
-    const QStringList names = {QStringLiteral("increaseBrightness"), QStringLiteral("decreaseBrightness"),
-                               QStringLiteral("increaseColorTemp"),  QStringLiteral("decreaseColorTemp"),
-                               QStringLiteral("toggleProtection"),   QStringLiteral("toggleFocus"),
-                               QStringLiteral("focusRead"),          QStringLiteral("focusBlur")};
+    const QStringList names = {
+        QStringLiteral("increaseBrightness"), QStringLiteral("decreaseBrightness"), QStringLiteral("increaseColorTemp"),
+        QStringLiteral("decreaseColorTemp"),  QStringLiteral("toggleProtection"),   QStringLiteral("toggleFocus"),
+        QStringLiteral("focusRead"),          QStringLiteral("focusBlur"),          QStringLiteral("pause30Minutes"),
+        QStringLiteral("pause1Hour"),         QStringLiteral("pauseUntilTomorrow"), QStringLiteral("resume")};
     for (const QString &name : names) {
         addHotkeyRow(layout, name);
     }

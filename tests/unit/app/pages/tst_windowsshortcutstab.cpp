@@ -58,7 +58,7 @@ private slots:
             QCOMPARE((f.state.*action.combination.get)(), combination);
             QCOMPARE(edited.count(), ++count);
         }
-        QCOMPARE(f.tab.findChildren<HotkeyEdit *>().size(), 10);
+        QCOMPARE(f.tab.findChildren<HotkeyEdit *>().size(), 14);
     }
 
     void refreshShowsStoredCombinations()

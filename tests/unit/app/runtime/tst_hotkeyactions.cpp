@@ -17,7 +17,7 @@ struct Fixture {
 
 } // namespace
 
-// The ten shortcut actions: what each changes, and which registrations the table keeps.
+// The shortcut actions: what each changes, and which registrations the table keeps.
 class TestHotkeyActions : public QObject {
     Q_OBJECT
 
@@ -25,12 +25,14 @@ private slots:
     void actionsTableIsInRegistrationOrder()
     {
         const QList<HotkeyActions::Action> &actions = HotkeyActions::actions();
-        QCOMPARE(actions.size(), 10);
+        QCOMPARE(actions.size(), 14);
         for (int i = 0; i < actions.size(); ++i) {
             QCOMPARE(actions.at(i).id, i + 1);
         }
         QCOMPARE(actions.at(6).name, QStringLiteral("magicDarkMode"));
         QCOMPARE(actions.at(9).label, QStringLiteral("Focus Blur"));
+        QCOMPARE(actions.at(12).name, QStringLiteral("pauseUntilTomorrow"));
+        QCOMPARE(actions.at(13).label, QStringLiteral("Resume"));
     }
 
     // Steps of 5 that never leave 0..100.

@@ -1,0 +1,96 @@
+#include "app/runtime/ReminderHold.h"
+
+#include "platform/QuietSignals.h"
+#include "state/AppState.h"
+
+#include <QTimer>
+#include <utility>
+
+namespace {
+
+unsigned bitOf(ReminderHold::Reminder reminder)
+{
+    return 1U << static_cast<unsigned>(reminder);
+}
+
+} // namespace
+
+ReminderHold::ReminderHold(const AppState &state, QuietSignals &quiet, QObject *parent)
+    : QObject(parent), m_state(state), m_quiet(quiet), m_releaseTimer(new QTimer(this))
+{
+    m_releaseTimer->setSingleShot(true);
+    connect(m_releaseTimer, &QTimer::timeout, this, &ReminderHold::release);
+    connect(&m_quiet, &QuietSignals::changed, this, &ReminderHold::reconsider);
+    m_wasQuiet = quietNow();
+    m_holding = holding();
+}
+
+bool ReminderHold::quietNow() const
+{
+    return m_state.holdDuringCallsEnabled() && m_quiet.quiet();
+}
+
+bool ReminderHold::holding() const
+{
+    // The minute after a call counts as part of it: a reminder then waits for the same release.
+    return quietNow() || (m_releaseTimer->isActive() && m_releaseTimer->interval() > 0);
+}
+
+bool ReminderHold::deferIfHolding(Reminder reminder)
+{
+    if (!holding()) {
+        return false;
+    }
+    m_waiting |= bitOf(reminder);
+    return true;
+}
+
+bool ReminderHold::isWaiting(Reminder reminder) const
+{
+    return (m_waiting & bitOf(reminder)) != 0;
+}
+
+void ReminderHold::reconsider()
+{
+    const bool quiet = quietNow();
+    if (quiet) {
+        m_releaseTimer->stop();
+    } else if (!m_state.holdDuringCallsEnabled()) {
+        // The setting went off: nothing waits any longer, and what waited comes now.
+        if (m_waiting != 0 || m_releaseTimer->isActive()) {
+            m_releaseTimer->start(0);
+        }
+    } else if (m_wasQuiet) {
+        m_releaseTimer->start(kReleaseDelayMs);
+    } else if (m_waiting != 0 && !m_releaseTimer->isActive()) {
+        m_releaseTimer->start(0);
+    }
+    m_wasQuiet = quiet;
+    publish();
+}
+
+void ReminderHold::release()
+{
+    publish();
+    if (holding()) {
+        return;
+    }
+    const unsigned waiting = std::exchange(m_waiting, 0U);
+    // A relax break is the longer rest: a 20-20-20 notice that waited with it is not shown as well.
+    const bool relax = (waiting & bitOf(Reminder::Relax)) != 0;
+    for (const Reminder reminder : {Reminder::Relax, Reminder::Break, Reminder::Exercise}) {
+        if ((waiting & bitOf(reminder)) == 0 || (reminder == Reminder::Break && relax)) {
+            continue;
+        }
+        emit released(reminder);
+    }
+}
+
+void ReminderHold::publish()
+{
+    const bool now = holding();
+    if (now != m_holding) {
+        m_holding = now;
+        emit holdingChanged(now);
+    }
+}
