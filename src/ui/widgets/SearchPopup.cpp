@@ -50,6 +50,7 @@ public:
 SearchPopup::SearchPopup(QWidget *parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("SearchPopup"));
+    setAccessibleName(tr("Search results"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -72,7 +73,7 @@ void SearchPopup::setRows(const QList<Row> &rows)
     for (const Row &row : rows) {
         auto *item = new QListWidgetItem(row.text, this);
         item->setData(kLocationRole, row.location);
-        item->setToolTip(row.location.isEmpty() ? row.text : QStringLiteral("%1 — %2").arg(row.text, row.location));
+        item->setToolTip(row.location.isEmpty() ? row.text : tr("%1 — %2").arg(row.text, row.location));
     }
     m_resultCount = rows.size();
     if (m_resultCount > 0) {
