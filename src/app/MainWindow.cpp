@@ -3,6 +3,7 @@
 #include "app/AccountViews.h"
 #include "app/AssetLocator.h"
 #include "app/Sidebar.h"
+#include "app/TopSearch.h"
 #include "app/TrayIcon.h"
 #include "app/pages/DashboardPage.h"
 #include "app/pages/DevicesPage.h"
@@ -27,7 +28,6 @@
 #include "ui/exercises/ExerciseDialog.h"
 #include "ui/widgets/HotkeyEdit.h"
 #include "ui/widgets/LazyPageStack.h"
-#include "ui/widgets/UiBuilders.h"
 #include "update/UpdateManager.h"
 
 #include <QApplication>
@@ -105,8 +105,8 @@ MainWindow::MainWindow(AppRuntime *runtime, bool owned, QWidget *parent)
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(24, 22, 24, 22);
     contentLayout->setSpacing(18);
+    m_stack = new LazyPageStack; // the top bar's search reads its pages
     contentLayout->addWidget(createTopBar());
-    m_stack = new LazyPageStack;
     contentLayout->addWidget(m_stack, 1);
     rootLayout->addWidget(content, 1);
     setCentralWidget(root);
@@ -307,10 +307,9 @@ QWidget *MainWindow::createTopBar()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    auto *search =
-        makeLabel(QStringLiteral(" Search protection, reminders, exercises..."), QStringLiteral("TopSearch"));
-    search->setMinimumWidth(320);
-    layout->addWidget(search);
+    m_search = new TopSearch(m_stack);
+    connect(m_search, &TopSearch::pageRequested, this, &MainWindow::switchPage);
+    layout->addWidget(m_search);
     layout->addStretch(1);
 
     auto *profile = m_profileButton = new QPushButton;

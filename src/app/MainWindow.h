@@ -22,6 +22,7 @@ class QPushButton;
 class ReportsPage;
 class SettingsPage;
 class Sidebar;
+class TopSearch;
 class TrayIcon;
 class UpdateFlow;
 struct PlatformServices;
@@ -53,6 +54,7 @@ public:
     bool trayHintShown() const { return m_trayHintShown; }
     AccountViews *accountViews() const { return m_account; }
     QPushButton *profileButton() const { return m_profileButton; }
+    TopSearch *topSearch() const { return m_search; }
     UpdateFlow *updateFlow() const { return m_updates; }
     // How often the built pages were brought up to date: once per event-loop turn at most, whatever changed.
     int pageRefreshCount() const { return m_pageRefreshCount; }
@@ -97,6 +99,7 @@ private:
     Sidebar *m_sidebar = nullptr;
     QButtonGroup *m_navigation = nullptr;
     QPushButton *m_profileButton = nullptr;
+    TopSearch *m_search = nullptr;
     QNetworkAccessManager *m_avatarNetwork = nullptr;
     AccountViews *m_account = nullptr;
     UpdateFlow *m_updates = nullptr;

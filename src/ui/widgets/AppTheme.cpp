@@ -59,6 +59,14 @@ QMessageBox, QDialog#DialogRoot { background: qlineargradient(x1:0, y1:0, x2:1, 
 #ContentSurface { background: rgba(255,255,255,10); border: 1px solid rgba(255,255,255,22); border-radius: 32px; }
 #TopSearch { background: rgba(255,255,255,18); border: 1px solid rgba(255,255,255,24); border-radius: 18px;
   padding: 10px 14px; color: %1; selection-background-color: %3; }
+#TopSearch:focus { border: 1px solid rgba(201,145,255,200); }
+QListWidget#SearchPopup { background: #1c1728; border: 1px solid rgba(255,255,255,46); border-radius: 14px;
+  padding: 6px; outline: 0px; }
+QListWidget#SearchPopup::item { padding: 9px 12px; border-radius: 9px; }
+QListWidget#SearchPopup::item:selected { background: rgba(128,56,181,200); }
+QListWidget#SearchPopup::item:hover:!selected { background: rgba(255,255,255,20); }
+QLabel[searchHighlight="true"], QAbstractButton[searchHighlight="true"] { background: rgba(155,91,211,120);
+  border-radius: 8px; }
 #AssistantChip { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(128,56,181,180),
   stop:1 rgba(155,91,211,130)); border: 1px solid rgba(255,255,255,40); border-radius: 18px; color: white;
   font-weight: 600; padding: 10px 16px; }

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/AppTheme.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,15 @@ void GlassCard::setStrong(bool strong)
     }
     m_strong = strong;
     update();
+}
+
+bool GlassCard::event(QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == AppTheme::kSearchHighlightProperty) {
+        update();
+    }
+    return QFrame::event(event);
 }
 
 void GlassCard::paintEvent(QPaintEvent *)
@@ -46,4 +56,11 @@ void GlassCard::paintEvent(QPaintEvent *)
     edge.setColorAt(1, QColor(155, 91, 211, m_strong ? 160 : 90));
     painter.setPen(QPen(QBrush(edge), m_strong ? 1.6 : 1.2));
     painter.drawPath(outline);
+
+    if (property(AppTheme::kSearchHighlightProperty).toBool()) {
+        QPainterPath ring;
+        ring.addRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 23, 23);
+        painter.setPen(QPen(QColor(226, 196, 255), 3));
+        painter.drawPath(ring);
+    }
 }

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -65,6 +67,7 @@ private slots:
                                  "QPushButton#PaletteChip",
                                  "QPushButton#InfoIcon",
                                  "QLineEdit#FieldInput",
+                                 "QListWidget#SearchPopup",
                                  "QFrame#line",
                                  "QDialog#DialogRoot"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
@@ -123,6 +126,54 @@ private slots:
         QVERIFY(pb.lightness() > pa.lightness());
         // Outside the rounded outline nothing is painted.
         QCOMPARE(a.pixelColor(0, 0).alpha(), 0);
+    }
+
+    // A card found by the search draws a bright ring while it carries the property, and is painted again when it
+    // gets or loses it; once the property is removed the card looks exactly as before.
+    void searchHighlightLeavesNoTrace()
+    {
+        AppTheme::applyAppStyle(*qApp);
+        GlassCard card;
+        card.resize(240, 140);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        card.installEventFilter(&counter);
+        const QImage before = card.grab().toImage();
+
+        card.setProperty(AppTheme::kSearchHighlightProperty, true);
+        QTRY_VERIFY(counter.paints >= 1);
+        const QImage lit = card.grab().toImage();
+        const QPoint edge(120, 137); // on the ring, along the bottom edge, where the plain outline is dark
+        QVERIFY2(lit.pixelColor(edge).lightness() > before.pixelColor(edge).lightness() + 60,
+                 qPrintable(before.pixelColor(edge).name() + QLatin1Char(' ') + lit.pixelColor(edge).name()));
+
+        const int paints = counter.paints;
+        card.setProperty(AppTheme::kSearchHighlightProperty, QVariant());
+        QTRY_VERIFY(counter.paints > paints);
+        QVERIFY(!card.dynamicPropertyNames().contains(AppTheme::kSearchHighlightProperty));
+        QCOMPARE(card.grab().toImage(), before);
+    }
+
+    // Outside a card the style sheet tints a found label or button, and nothing stays once the property is removed.
+    void searchHighlightOfALabel()
+    {
+        AppTheme::applyAppStyle(*qApp);
+        QLabel *label = makeLabel(QStringLiteral("Snooze limit"), QStringLiteral("MutedText"));
+        std::unique_ptr<QLabel> owner(label);
+        label->resize(160, 30);
+        const QImage before = label->grab().toImage();
+        auto repolish = [label] {
+            label->style()->unpolish(label);
+            label->style()->polish(label);
+        };
+        label->setProperty(AppTheme::kSearchHighlightProperty, true);
+        repolish();
+        QVERIFY(label->grab().toImage() != before);
+        label->setProperty(AppTheme::kSearchHighlightProperty, QVariant());
+        repolish();
+        QCOMPARE(label->grab().toImage(), before);
     }
 
     void helpDialogLists_data()
