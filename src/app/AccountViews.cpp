@@ -120,8 +120,8 @@ void AccountViews::updateCloudUi()
 {
     const bool signedIn = m_client.isSignedIn();
     if (m_profileButton) {
-        m_profileButton->setToolTip(signedIn ? QStringLiteral("Signed in as %1").arg(m_client.email())
-                                             : QStringLiteral("Profile · sign in or create an account"));
+        m_profileButton->setToolTip(signedIn ? tr("Signed in as %1").arg(m_client.email())
+                                             : tr("Profile · sign in or create an account"));
         m_profileButton->setStyleSheet(signedIn ? kSignedInLook : kSignedOutLook);
     }
     refreshProfileAvatar();
@@ -129,12 +129,11 @@ void AccountViews::updateCloudUi()
         m_reportsRefresh->setEnabled(signedIn);
     }
     if (!signedIn) {
-        setCloudStatus(QStringLiteral("Not signed in. Open Manage profile to connect your Android and cloud account."));
+        setCloudStatus(tr("Not signed in. Open Manage profile to connect your Android and cloud account."));
         return;
     }
     const QString name = m_client.displayName().isEmpty() ? m_client.email() : m_client.displayName();
-    setCloudStatus(
-        QStringLiteral("Signed in as %1 (%2). Today's Eye Report syncs automatically.").arg(name, m_client.email()));
+    setCloudStatus(tr("Signed in as %1 (%2). Today's Eye Report syncs automatically.").arg(name, m_client.email()));
 }
 
 void AccountViews::refreshProfileAvatar()

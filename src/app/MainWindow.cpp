@@ -172,8 +172,7 @@ QWidget *MainWindow::createSidebar()
 {
     m_sidebar = new Sidebar;
     m_navigation = m_sidebar->navigation();
-    const QStringList names = {QStringLiteral("Home"), QStringLiteral("Protect"), QStringLiteral("Exercises"),
-                               QStringLiteral("Reports"), QStringLiteral("Settings")};
+    const QStringList names = {tr("Home"), tr("Protect"), tr("Exercises"), tr("Reports"), tr("Settings")};
     for (int i = 0; i < names.size(); ++i) {
         m_sidebar->addNavButton(names.at(i), i);
     }
@@ -323,7 +322,7 @@ QWidget *MainWindow::createTopBar()
         "QPushButton#ProfileButton { background: rgba(255,255,255,0.12); border: 1px solid rgba(255,255,255,0.24); "
         "border-radius: 23px; padding: 4px; }QPushButton#ProfileButton:hover { background: rgba(132,72,198,0.65); "
         "border-color: rgba(201,145,255,0.85); }"));
-    profile->setToolTip(QStringLiteral("Profile · sign in or create an account"));
+    profile->setToolTip(tr("Profile · sign in or create an account"));
     layout->addWidget(profile);
     return bar;
 }
@@ -413,8 +412,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             m_trayHintShown = true;
             m_tray->showMessage(
                 QStringLiteral("Glarewell"),
-                QStringLiteral(
-                    "Still running in the background. Protection stays active until you quit from the tray."),
+                tr("Still running in the background. Protection stays active until you quit from the tray."),
                 kTrayHintMs);
         }
         return;

@@ -33,8 +33,7 @@ Sidebar::Sidebar(const QStringList &pageNames, QWidget *parent) : QWidget(parent
     auto *brand = new QVBoxLayout;
     brand->setSpacing(2);
     brand->addWidget(makeLabel(QStringLiteral("Glarewell"), QStringLiteral("BrandTitle")));
-    brand->addWidget(
-        makeLabel(QStringLiteral("Live filter and reminder desktop app"), QStringLiteral("BrandSubtitle")));
+    brand->addWidget(makeLabel(tr("Live filter and reminder desktop app"), QStringLiteral("BrandSubtitle")));
     m_layout->addLayout(brand);
     m_layout->addSpacing(8);
 
@@ -52,12 +51,12 @@ Sidebar::Sidebar(const QStringList &pageNames, QWidget *parent) : QWidget(parent
     auto *promo = new QVBoxLayout;
     promo->setContentsMargins(18, 18, 18, 18);
     promo->setSpacing(10);
-    promo->addWidget(makeLabel(QStringLiteral("Available Now On Google Play"), QStringLiteral("SmallTitle"), true));
-    promo->addWidget(makeLabel(QStringLiteral("Take Glarewell with you. Install the Android app, sign in with the same "
-                                              "account, and keep your eye-health reports in sync across phone and "
-                                              "desktop."),
+    promo->addWidget(makeLabel(tr("Available Now On Google Play"), QStringLiteral("SmallTitle"), true));
+    promo->addWidget(makeLabel(tr("Take Glarewell with you. Install the Android app, sign in with the same "
+                                  "account, and keep your eye-health reports in sync across phone and "
+                                  "desktop."),
                                QStringLiteral("MutedText"), true));
-    auto *install = makeButton(QStringLiteral("Install Now"), QStringLiteral("PrimaryAction"));
+    auto *install = makeButton(tr("Install Now"), QStringLiteral("PrimaryAction"));
     connect(install, &QPushButton::clicked, this, [] {
         QDesktopServices::openUrl(QUrl(QStringLiteral("https://play.google.com/store/search?q=Glarewell&c=apps")));
     });
@@ -67,8 +66,7 @@ Sidebar::Sidebar(const QStringList &pageNames, QWidget *parent) : QWidget(parent
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(8, 0, 8, 0);
-    footer->addWidget(
-        makeLabel(QStringLiteral("© 2026 Brookvane · not a medical device"), QStringLiteral("MutedText"), true));
+    footer->addWidget(makeLabel(tr("© 2026 Brookvane · not a medical device"), QStringLiteral("MutedText"), true));
     m_layout->addLayout(footer);
 }
 

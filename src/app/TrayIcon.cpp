@@ -11,9 +11,9 @@ TrayIcon::TrayIcon(const QIcon &icon, QObject *parent) : QObject(parent), m_icon
     // The menu has no parent widget; the tray icon keeps it alive for its own lifetime.
     auto *menu = new QMenu;
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
-    menu->addAction(QStringLiteral("Open Glarewell"), this, &TrayIcon::openRequested);
+    menu->addAction(tr("Open Glarewell"), this, &TrayIcon::openRequested);
 
-    m_protectionAction = menu->addAction(QStringLiteral("Enable Protection"));
+    m_protectionAction = menu->addAction(tr("Enable Protection"));
     m_protectionAction->setCheckable(true);
     connect(m_protectionAction, &QAction::triggered, this, &TrayIcon::toggleProtectionRequested);
 
@@ -34,12 +34,12 @@ TrayIcon::TrayIcon(const QIcon &icon, QObject *parent) : QObject(parent), m_icon
     m_resumeAction->setEnabled(false);
     menu->addSeparator();
 
-    m_startAction = menu->addAction(QStringLiteral("Start with Windows"));
+    m_startAction = menu->addAction(tr("Start with Windows"));
     m_startAction->setCheckable(true);
     connect(m_startAction, &QAction::toggled, this, &TrayIcon::startWithWindowsToggled);
 
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Quit"), this, &TrayIcon::quitRequested);
+    menu->addAction(tr("Quit"), this, &TrayIcon::quitRequested);
     m_icon->setContextMenu(menu);
 
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -59,7 +59,7 @@ void TrayIcon::setProtectionEnabled(bool enabled)
 {
     const QSignalBlocker blocker(m_protectionAction);
     m_protectionAction->setChecked(enabled);
-    m_protectionAction->setText(enabled ? QStringLiteral("Disable Protection") : QStringLiteral("Enable Protection"));
+    m_protectionAction->setText(enabled ? tr("Disable Protection") : tr("Enable Protection"));
 }
 
 void TrayIcon::setStartWithWindows(bool enabled)

@@ -1,3 +1,4 @@
+#include "app/AppTranslations.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/runtime/AppRuntime.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
     // instance. Messages are read from the event loop, by which time the window exists.
     auto instance = std::make_unique<SingleInstance>();
     const bool listening = instance->listen();
+    // Only a start that shows something loads the catalogues; the hand-over above and the taskbar helper need none.
+    AppTranslations::install(app);
 
     const auto platform = createPlatformServices();
     // A run that crashed or was killed may have left the display's colour ramps tinted: put them back first.

@@ -58,7 +58,7 @@ void DevicesClient::registerDevice()
                               emit deviceRegistered(CloudJson::parseObject(reply.body).toVariantMap());
                           } else {
                               emit deviceRegistrationFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Could not register this PC (%1)."), reply.status));
+                                  reply.body, tr("Could not register this PC (%1)."), reply.status));
                           }
                       });
 }
@@ -77,8 +77,8 @@ void DevicesClient::fetchDeviceState()
                           if (reply.succeeded()) {
                               emit deviceStateLoaded(CloudJson::toVariantList(CloudJson::parseArray(reply.body)));
                           } else {
-                              emit deviceStateFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Device list failed (%1)."), reply.status));
+                              emit deviceStateFailed(
+                                  CloudJson::failureMessage(reply.body, tr("Device list failed (%1)."), reply.status));
                           }
                       });
 }
@@ -96,7 +96,7 @@ void DevicesClient::removeDevice(const QString &deviceId)
                               emit deviceRemoved(deviceId);
                           } else {
                               emit deviceRemovalFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Could not remove that device (%1)."), reply.status));
+                                  reply.body, tr("Could not remove that device (%1)."), reply.status));
                           }
                       });
 }

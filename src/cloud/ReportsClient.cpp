@@ -33,8 +33,8 @@ void ReportsClient::syncDailyReport(const QVariantMap &row)
                           if (reply.succeeded()) {
                               emit syncSucceeded();
                           } else {
-                              emit syncFailed(CloudJson::failureMessage(reply.body, QStringLiteral("Sync failed (%1)."),
-                                                                        reply.status));
+                              emit syncFailed(
+                                  CloudJson::failureMessage(reply.body, tr("Sync failed (%1)."), reply.status));
                           }
                       });
 }
@@ -56,10 +56,9 @@ void ReportsClient::fetchRecentReports(int days)
                       [this](const CloudReply &reply) {
                           if (!reply.succeeded()) {
                               emit recentReportsFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Report download failed (%1)."), reply.status));
+                                  reply.body, tr("Report download failed (%1)."), reply.status));
                           } else if (!CloudJson::isArray(reply.body)) {
-                              emit recentReportsFailed(
-                                  QStringLiteral("The report response from the cloud was invalid."));
+                              emit recentReportsFailed(tr("The report response from the cloud was invalid."));
                           } else {
                               emit recentReportsLoaded(CloudJson::toVariantList(CloudJson::parseArray(reply.body)));
                           }

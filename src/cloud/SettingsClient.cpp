@@ -44,7 +44,7 @@ void SettingsClient::fetchCloudSettings()
                       QByteArray(), QByteArray(), failure(), [this](const CloudReply &reply) {
                           if (!reply.succeeded()) {
                               emit cloudSettingsFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Settings download failed (%1)."), reply.status));
+                                  reply.body, tr("Settings download failed (%1)."), reply.status));
                               return;
                           }
                           const CloudRow row = firstRow(reply.body);
@@ -69,7 +69,7 @@ void SettingsClient::upload(const QVariantMap &changes, qint64 updatedAtMs, qint
                           // or newer values, that an upload would lose.
                           if (!reply.succeeded()) {
                               emit cloudSettingsFailed(CloudJson::failureMessage(
-                                  reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
+                                  reply.body, tr("Settings sync failed (%1)."), reply.status));
                               return;
                           }
                           const bool exists = !CloudJson::parseArray(reply.body).isEmpty();
@@ -97,13 +97,13 @@ void SettingsClient::store(const QVariantMap &changes, const QJsonObject &merged
     const auto handler = [this, changes, updatedAtMs, seenAtMs, attempt](const CloudReply &reply) {
         if (!reply.succeeded()) {
             emit cloudSettingsFailed(
-                CloudJson::failureMessage(reply.body, QStringLiteral("Settings sync failed (%1)."), reply.status));
+                CloudJson::failureMessage(reply.body, tr("Settings sync failed (%1)."), reply.status));
         } else if (!CloudJson::parseArray(reply.body).isEmpty()) {
             emit cloudSettingsPushed();
         } else if (attempt < kWriteAttempts) {
             upload(changes, updatedAtMs, seenAtMs, attempt + 1);
         } else {
-            emit cloudSettingsFailed(QStringLiteral("The settings kept changing on another device."));
+            emit cloudSettingsFailed(tr("The settings kept changing on another device."));
         }
     };
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);

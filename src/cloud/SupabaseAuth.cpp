@@ -5,6 +5,7 @@
 #include "state/Clock.h"
 #include "state/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QTimer>
@@ -12,25 +13,36 @@
 #include <QUuid>
 #include <utility>
 
-const QString SupabaseAuth::kUnreachable = QStringLiteral("Couldn't reach the Glarewell service.");
-const QString SupabaseAuth::kExpiredHyphen = QStringLiteral("Session expired - please sign in again.");
-const QString SupabaseAuth::kExpiredDash = QStringLiteral("Session expired — please sign in again.");
-const QString SupabaseAuth::kSessionEnded =
-    QStringLiteral("Signed out: the Glarewell service ended your session. Sign in again to keep syncing.");
+const QString SupabaseAuth::kUnreachable =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("SupabaseAuth", "Couldn't reach the Glarewell service."));
+const QString SupabaseAuth::kExpiredHyphen =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("SupabaseAuth", "Session expired - please sign in again."));
+const QString SupabaseAuth::kExpiredDash =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("SupabaseAuth", "Session expired — please sign in again."));
+const QString SupabaseAuth::kSessionEnded = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "SupabaseAuth", "Signed out: the Glarewell service ended your session. Sign in again to keep syncing."));
 
-const QString SupabaseAuth::kTokensMissing =
-    QStringLiteral("Signed out: your sign-in was no longer in the desktop's keyring. Sign in again to keep syncing.");
-const QString SupabaseAuth::kKeyringUnavailable = QStringLiteral(
-    "Not signed in: the desktop's keyring did not answer. Unlock it and restart Glarewell, or sign in again.");
+const QString SupabaseAuth::kTokensMissing = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "SupabaseAuth", "Signed out: your sign-in was no longer in the desktop's keyring. Sign in again to keep syncing."));
+const QString SupabaseAuth::kKeyringUnavailable = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "SupabaseAuth",
+    "Not signed in: the desktop's keyring did not answer. Unlock it and restart Glarewell, or sign in again."));
 const QString SupabaseAuth::kSecretKey = QStringLiteral("cloud-session");
 
 namespace {
 
-const QString kSignInUnreachable =
-    QStringLiteral("Couldn't reach the Glarewell service. Check your connection and try again.");
-const QString kNoService = QStringLiteral("This copy of Glarewell has no cloud service configured.");
-const QString kInsecureAddress =
-    QStringLiteral("The Glarewell service address %1 does not use HTTPS, so it is not used.");
+const QString kSignInUnreachable = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("SupabaseAuth", "Couldn't reach the Glarewell service. Check your connection and try again."));
+const QString kNoService =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("SupabaseAuth", "This copy of Glarewell has no cloud service configured."));
+const QString kInsecureAddress = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("SupabaseAuth", "The Glarewell service address %1 does not use HTTPS, so it is not used."));
+
+// The fixed messages above stay English (tests and callers hold them); they are translated where they leave.
+QString translated(const QString &source)
+{
+    return QCoreApplication::translate("SupabaseAuth", source.toUtf8().constData());
+}
 
 constexpr qint64 kDefaultTokenLifetimeSeconds = 3600;
 constexpr qint64 kFreshnessMarginMs = 60000;
@@ -151,7 +163,7 @@ void SupabaseAuth::finishRestore(int status, const QByteArray &secret)
         // this run goes on signed out.
         nextGeneration();
         emit signedOut();
-        emit sessionEnded(kKeyringUnavailable);
+        emit sessionEnded(translated(kKeyringUnavailable));
         return;
     }
     endSession(kTokensMissing);
@@ -173,11 +185,11 @@ void SupabaseAuth::ensureConfig(const std::function<void(bool)> &callback)
         return;
     }
     if (m_configurationUrl.isEmpty()) {
-        failConfiguration(callback, kNoService);
+        failConfiguration(callback, translated(kNoService));
         return;
     }
     if (!CloudHttp::isSecureUrl(m_configurationUrl)) {
-        failConfiguration(callback, kInsecureAddress.arg(m_configurationUrl.toDisplayString()));
+        failConfiguration(callback, translated(kInsecureAddress).arg(m_configurationUrl.toDisplayString()));
         return;
     }
     // Callers that arrive while the configuration is on its way wait for the same answer.
@@ -208,7 +220,7 @@ bool SupabaseAuth::takeConfiguration(const CloudReply &reply)
         // Tokens must never travel in the clear: a backend without HTTPS is refused outright.
         m_baseUrl.clear();
         m_anonKey.clear();
-        m_configProblem = kInsecureAddress.arg(base);
+        m_configProblem = translated(kInsecureAddress).arg(base);
         return false;
     }
     m_baseUrl = base;
@@ -219,7 +231,7 @@ bool SupabaseAuth::takeConfiguration(const CloudReply &reply)
 
 QString SupabaseAuth::unreachableMessage(const QString &fallback) const
 {
-    return m_configProblem.isEmpty() ? fallback : m_configProblem;
+    return m_configProblem.isEmpty() ? translated(fallback) : m_configProblem;
 }
 
 // ---- Requests ------------------------------------------------------------------------------------------------------
@@ -287,7 +299,7 @@ void SupabaseAuth::authorised(const QByteArray &method, const QString &path, con
 // is told the service could not be reached, and the session is kept for the next try.
 QString SupabaseAuth::refreshFailureMessage(const QString &expired) const
 {
-    return m_refreshUnreached ? unreachableMessage() : expired;
+    return m_refreshUnreached ? unreachableMessage() : translated(expired);
 }
 
 void SupabaseAuth::attempt(const QByteArray &method, const QString &path, const Query &query, const QByteArray &prefer,
@@ -327,24 +339,24 @@ QString SupabaseAuth::friendlyAuthError(int status, const QJsonObject &body)
         text = CloudJson::stringMember(body, QStringLiteral("error_description"));
     }
     if (code == QLatin1String("email_not_confirmed") || containsText(text, "not confirmed")) {
-        return QStringLiteral("Verify your email first — open the link we emailed you, then sign in.");
+        return tr("Verify your email first — open the link we emailed you, then sign in.");
     }
     if (code == QLatin1String("invalid_credentials") || containsText(text, "Invalid login credentials")) {
-        return QStringLiteral("Incorrect email or password.");
+        return tr("Incorrect email or password.");
     }
     if (code == QLatin1String("over_email_send_rate_limit") || status == 429) {
-        return QStringLiteral("Too many attempts. Please wait a moment and try again.");
+        return tr("Too many attempts. Please wait a moment and try again.");
     }
     if (containsText(text, "already registered")) {
-        return QStringLiteral("That email is already registered. Sign in instead.");
+        return tr("That email is already registered. Sign in instead.");
     }
     if (code == QLatin1String("weak_password")) {
-        return text.isEmpty() ? QStringLiteral("Choose a stronger password and try again.") : text;
+        return text.isEmpty() ? tr("Choose a stronger password and try again.") : text;
     }
     if (!text.isEmpty()) {
         return text;
     }
-    return QStringLiteral("Sign-in failed (%1).").arg(status);
+    return tr("Sign-in failed (%1).").arg(status);
 }
 
 void SupabaseAuth::signIn(const QString &email, const QString &password)
@@ -414,7 +426,7 @@ void SupabaseAuth::endSession(const QString &reason)
 {
     clearSession();
     emit signedOut();
-    emit sessionEnded(reason);
+    emit sessionEnded(translated(reason));
 }
 
 // Without this the refresh token would stay valid on the server after sign-out, and a copy of it usable. An

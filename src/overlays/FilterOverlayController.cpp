@@ -89,13 +89,13 @@ QString FilterOverlayController::describe(Path path)
 {
     switch (path) {
     case Path::Overlays:
-        return QStringLiteral("Drawn as a translucent layer over every screen.");
+        return tr("Drawn as a translucent layer over every screen.");
     case Path::ColourRamps:
-        return QStringLiteral("No compositor running: drawn through the display's colour ramps.");
+        return tr("No compositor running: drawn through the display's colour ramps.");
     case Path::Unavailable:
         break;
     }
-    return QStringLiteral("No compositor running and no colour ramps to use: the filter cannot be shown.");
+    return tr("No compositor running and no colour ramps to use: the filter cannot be shown.");
 }
 
 void FilterOverlayController::updateRamps(const FilterLevels &target, const QColor &color, bool blending)

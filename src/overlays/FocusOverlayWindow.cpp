@@ -14,7 +14,7 @@ FocusOverlayWindow::FocusOverlayWindow(QWidget *parent)
       m_cursorSource([] { return QCursor::pos(); }), m_foregroundSource([] { return QRect(); }),
       m_cursorTimer(new QTimer(this)), m_foregroundTimer(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("Glarewell Focus"));
+    setWindowTitle(tr("Glarewell Focus"));
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);

@@ -4,6 +4,7 @@
 #include "state/HealthScore.h"
 #include "state/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString kCustomMode = QStringLiteral("Custom");
+const QString kCustomMode = QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Custom"));
 const QString kModeNameKey = QStringLiteral("currentModeName");
 const QString kUsageHistoryKey = QStringLiteral("usageHistory");
 const QString kUsageDayKey = QStringLiteral("usageDayKey");
@@ -153,12 +154,20 @@ void AppState::saveValue(const QString &key, const QVariant &value)
 
 // ---- Colour modes -------------------------------------------------------------------------------------------------
 
+QString ColorMode::displayName(const QString &storedName)
+{
+    return QCoreApplication::translate("ColorMode", storedName.toUtf8().constData());
+}
+
 QList<ColorMode> AppState::colorModes() const
 {
     return {
-        {QStringLiteral("Reading"), QColor(255, 87, 34)}, {QStringLiteral("Movie"), QColor(255, 193, 7)},
-        {QStringLiteral("Work"), QColor(255, 235, 59)},   {QStringLiteral("Sleep"), QColor(244, 67, 54)},
-        {QStringLiteral("Relax"), QColor(76, 175, 80)},   {QStringLiteral("Dim"), QColor(0, 0, 0)},
+        {QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Reading")), QColor(255, 87, 34)},
+        {QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Movie")), QColor(255, 193, 7)},
+        {QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Work")), QColor(255, 235, 59)},
+        {QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Sleep")), QColor(244, 67, 54)},
+        {QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Relax")), QColor(76, 175, 80)},
+        {QString::fromUtf8(QT_TRANSLATE_NOOP("ColorMode", "Dim")), QColor(0, 0, 0)},
     };
 }
 
@@ -521,7 +530,7 @@ int AppState::exercisesCompletedToday() const
 QString AppState::formattedScreenTime() const
 {
     const int seconds = usageDayIsToday() ? m_todayScreenSeconds : 0;
-    return QStringLiteral("%1h %2m").arg(seconds / 3600).arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'));
+    return tr("%1h %2m").arg(seconds / 3600).arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'));
 }
 
 int AppState::healthScoreWindowDays() const

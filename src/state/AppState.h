@@ -22,6 +22,8 @@ class Clock;
 struct ColorMode {
     QString name;
     QColor color;
+    // The name is stored and compared in English (settings, cloud); this is how it is shown.
+    static QString displayName(const QString &storedName);
 };
 
 // Day counters that belong to the screen-time tracking; they live in the same store and survive a reset.

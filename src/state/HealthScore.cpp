@@ -1,5 +1,6 @@
 #include "state/HealthScore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -149,12 +150,12 @@ int HealthScore::score(const QList<UsageDayRecord> &records, const QDate &today,
 QString HealthScore::status(int score)
 {
     if (score >= 80) {
-        return QStringLiteral("Good");
+        return QCoreApplication::translate("HealthScore", "Good");
     }
     if (score >= 55) {
-        return QStringLiteral("Fair");
+        return QCoreApplication::translate("HealthScore", "Fair");
     }
-    return QStringLiteral("Needs Attention");
+    return QCoreApplication::translate("HealthScore", "Needs Attention");
 }
 
 int HealthScore::dayScore(const UsageDayRecord &record)

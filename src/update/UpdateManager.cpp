@@ -27,12 +27,12 @@ const QString kPublishedKey = QStringLiteral("updateManifestPublished");
 QString wholeSeconds(int milliseconds)
 {
     const int seconds = std::max(1, (milliseconds + 999) / 1000);
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return seconds == 1 ? UpdateManager::tr("1 second") : UpdateManager::tr("%n seconds", nullptr, seconds);
 }
 
 QString insecureMessage(const QUrl &url)
 {
-    return QStringLiteral("%1 is not a secure (https) address, so nothing was downloaded.")
+    return UpdateManager::tr("%1 is not a secure (https) address, so nothing was downloaded.")
         .arg(url.toDisplayString(QUrl::RemoveUserInfo));
 }
 
@@ -69,7 +69,7 @@ UpdateManager::UpdateManager(QNetworkAccessManager *network, const QUrl &baseUrl
     connect(m_manifestDeadline, &QTimer::timeout, this, [this] {
         if (QNetworkReply *reply = m_manifestReply.data()) {
             m_manifestFailure =
-                QStringLiteral("The update server did not answer within %1.").arg(wholeSeconds(m_manifestTimeoutMs));
+                tr("The update server did not answer within %1.").arg(wholeSeconds(m_manifestTimeoutMs));
             reply->abort();
         }
     });
@@ -88,8 +88,7 @@ UpdateManager::UpdateManager(QNetworkAccessManager *network, const QUrl &baseUrl
     m_stallTimer = new QTimer(this);
     m_stallTimer->setSingleShot(true);
     connect(m_stallTimer, &QTimer::timeout, this, [this] {
-        stopDownload(
-            QStringLiteral("The download stalled: no data arrived for %1.").arg(wholeSeconds(m_stallTimeoutMs)));
+        stopDownload(tr("The download stalled: no data arrived for %1.").arg(wholeSeconds(m_stallTimeoutMs)));
     });
 }
 
@@ -162,7 +161,7 @@ QNetworkReply *UpdateManager::get(const QUrl &url, QString *failure)
             emit reply->redirectAllowed();
             return;
         }
-        *failure = QStringLiteral("The server redirected to %1, which is not a secure (https) address.")
+        *failure = tr("The server redirected to %1, which is not a secure (https) address.")
                        .arg(next.toDisplayString(QUrl::RemoveUserInfo));
         reply->abort();
     });
@@ -177,7 +176,7 @@ void UpdateManager::checkForUpdates()
     emit checkStarted();
     const QUrl url = manifestUrl();
     if (!url.isValid() || url.isEmpty() || !m_network) {
-        emit checkFailed(QStringLiteral("No update server is configured."));
+        emit checkFailed(tr("No update server is configured."));
         return;
     }
     if (!isSecureUrl(url)) {
@@ -185,8 +184,8 @@ void UpdateManager::checkForUpdates()
         return;
     }
     if (m_publicKey.isEmpty()) {
-        emit checkFailed(QStringLiteral("This copy of Glarewell has no key to check updates with, so it does not "
-                                        "look for them."));
+        emit checkFailed(tr("This copy of Glarewell has no key to check updates with, so it does not "
+                            "look for them."));
         return;
     }
     m_checkStage = CheckStage::Manifest;
@@ -202,7 +201,7 @@ void UpdateManager::fetchCheckFile(const QUrl &url)
     // The manifest is small; a reply that announces or delivers more is not one.
     const auto checkSize = [this, reply] {
         if (m_manifestFailure.isEmpty() && replyExceeds(reply, m_manifestLimit)) {
-            m_manifestFailure = QStringLiteral("The update manifest is too large.");
+            m_manifestFailure = tr("The update manifest is too large.");
             reply->abort();
         }
     };
@@ -223,7 +222,7 @@ void UpdateManager::finishCheck(QNetworkReply *reply)
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_checkStage == CheckStage::Signature && status == 404) {
-        emit checkFailed(QStringLiteral("The update manifest is not signed."));
+        emit checkFailed(tr("The update manifest is not signed."));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -244,11 +243,11 @@ void UpdateManager::verifyManifest(const QByteArray &signature)
 {
     const QByteArray manifest = std::exchange(m_manifestBody, QByteArray());
     if (signature.trimmed().isEmpty()) {
-        emit checkFailed(QStringLiteral("The update manifest is not signed."));
+        emit checkFailed(tr("The update manifest is not signed."));
         return;
     }
     if (ManifestSignature::verify(manifest, signature, m_publicKey) != ManifestSignature::Check::Valid) {
-        emit checkFailed(QStringLiteral("The update manifest's signature does not match."));
+        emit checkFailed(tr("The update manifest's signature does not match."));
         return;
     }
     readManifest(manifest);
@@ -262,7 +261,7 @@ bool UpdateManager::acceptPublished(const QJsonObject &manifest)
         QDateTime::fromString(manifest.value(QLatin1String("published")).toString().trimmed(), Qt::ISODateWithMs);
     // Without a zone ("Z" or an offset) the time would move with the user's time zone.
     if (!published.isValid() || published.timeSpec() == Qt::LocalTime) {
-        emit checkFailed(QStringLiteral("The update manifest is missing its publication time."));
+        emit checkFailed(tr("The update manifest is missing its publication time."));
         return false;
     }
     qint64 seenMs = m_publishedSeenMs;
@@ -274,7 +273,7 @@ bool UpdateManager::acceptPublished(const QJsonObject &manifest)
     }
     const qint64 publishedMs = published.toMSecsSinceEpoch();
     if (publishedMs < seenMs) {
-        emit checkFailed(QStringLiteral("The update manifest is older than one already seen."));
+        emit checkFailed(tr("The update manifest is older than one already seen."));
         return false;
     }
     m_publishedSeenMs = publishedMs;
@@ -289,7 +288,7 @@ void UpdateManager::readManifest(const QByteArray &body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
-        emit checkFailed(QStringLiteral("The update manifest could not be read."));
+        emit checkFailed(tr("The update manifest could not be read."));
         return;
     }
     const QJsonObject manifest = document.object();
@@ -298,12 +297,12 @@ void UpdateManager::readManifest(const QByteArray &body)
     }
     const QString digest = manifest.value(QLatin1String("sha256")).toString().trimmed().toLower();
     if (digest.isEmpty()) {
-        emit checkFailed(QStringLiteral("The update manifest is missing a checksum."));
+        emit checkFailed(tr("The update manifest is missing a checksum."));
         return;
     }
     const QString version = manifest.value(QLatin1String("version")).toString().trimmed();
     if (version.isEmpty()) {
-        emit checkFailed(QStringLiteral("The update manifest is missing a version."));
+        emit checkFailed(tr("The update manifest is missing a version."));
         return;
     }
     if (!isNewer(version, currentVersion())) {
@@ -314,7 +313,7 @@ void UpdateManager::readManifest(const QByteArray &body)
     QString address = manifest.value(QLatin1String("url")).toString().trimmed();
     if (address.isEmpty()) {
         if (file.isEmpty()) {
-            emit checkFailed(QStringLiteral("The update manifest is missing a download."));
+            emit checkFailed(tr("The update manifest is missing a download."));
             return;
         }
         address = m_baseUrl.toString() + file;
@@ -347,8 +346,7 @@ void UpdateManager::downloadUpdate()
     m_file = std::make_unique<QSaveFile>(m_filePath);
     if (!QDir().mkpath(m_installerFolder) || !m_file->open(QIODevice::WriteOnly)) {
         m_file.reset();
-        emit downloadFailed(
-            QStringLiteral("Could not save the installer to %1.").arg(QDir::toNativeSeparators(m_filePath)));
+        emit downloadFailed(tr("Could not save the installer to %1.").arg(QDir::toNativeSeparators(m_filePath)));
         return;
     }
     m_hash.reset();
@@ -359,8 +357,8 @@ void UpdateManager::downloadUpdate()
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (isSuccessStatus(reply) && announced.isValid() && announced.toLongLong() > m_installerLimit) {
-            stopDownload(QStringLiteral("The installer is larger than %1.")
-                             .arg(QLocale::system().formattedDataSize(m_installerLimit)));
+            stopDownload(
+                tr("The installer is larger than %1.").arg(QLocale::system().formattedDataSize(m_installerLimit)));
         }
     });
     connect(reply, &QNetworkReply::readyRead, this, &UpdateManager::readDownload);
@@ -386,13 +384,12 @@ void UpdateManager::readDownload()
     }
     m_received += chunk.size();
     if (m_received > m_installerLimit) {
-        stopDownload(QStringLiteral("The installer is larger than %1.")
-                         .arg(QLocale::system().formattedDataSize(m_installerLimit)));
+        stopDownload(tr("The installer is larger than %1.").arg(QLocale::system().formattedDataSize(m_installerLimit)));
         return;
     }
     m_hash.addData(chunk);
     if (m_file->write(chunk) != chunk.size()) {
-        stopDownload(QStringLiteral("Could not save the installer to %1.").arg(QDir::toNativeSeparators(m_filePath)));
+        stopDownload(tr("Could not save the installer to %1.").arg(QDir::toNativeSeparators(m_filePath)));
     }
 }
 
@@ -426,12 +423,11 @@ void UpdateManager::finishDownload(QNetworkReply *reply)
     // No installer is handed on without a digest that matches.
     if (m_expectedDigest.isEmpty() || QString::fromLatin1(m_hash.result().toHex()) != m_expectedDigest) {
         file->cancelWriting();
-        emit downloadFailed(QStringLiteral("The downloaded installer failed its integrity check."));
+        emit downloadFailed(tr("The downloaded installer failed its integrity check."));
         return;
     }
     if (!file->commit()) {
-        emit downloadFailed(
-            QStringLiteral("Could not save the installer to %1.").arg(QDir::toNativeSeparators(m_filePath)));
+        emit downloadFailed(tr("Could not save the installer to %1.").arg(QDir::toNativeSeparators(m_filePath)));
         return;
     }
     emit downloadFinished(m_filePath);

@@ -65,8 +65,7 @@ DashboardPage::DashboardPage(AppState &state, QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(makePageHeader(QStringLiteral("Home"),
-                                     QStringLiteral("Today's screen time, eye health and filter at a glance.")));
+    layout->addWidget(makePageHeader(tr("Home"), tr("Today's screen time, eye health and filter at a glance.")));
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(18);
@@ -79,9 +78,8 @@ DashboardPage::DashboardPage(AppState &state, QWidget *parent) : QWidget(parent)
     grid->addWidget(createReadinessCard(), 1, 0);
     grid->addWidget(createRelaxCard(), 1, 1);
     grid->addWidget(createQuickActionsCard(), 1, 2);
-    grid->addWidget(createChartCard(QStringLiteral("Eye Health Score · last 30 days"), m_scoreChart, 100, false), 2, 0,
-                    1, 2);
-    grid->addWidget(createChartCard(QStringLiteral("Screen time · last 7 days"), m_screenTimeChart, 480, true), 2, 2);
+    grid->addWidget(createChartCard(tr("Eye Health Score · last 30 days"), m_scoreChart, 100, false), 2, 0, 1, 2);
+    grid->addWidget(createChartCard(tr("Screen time · last 7 days"), m_screenTimeChart, 480, true), 2, 2);
     layout->addLayout(grid);
     layout->addStretch(1);
     refreshFromState(false);
@@ -90,11 +88,11 @@ DashboardPage::DashboardPage(AppState &state, QWidget *parent) : QWidget(parent)
 QWidget *DashboardPage::createFilterCard()
 {
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(makeLabel(QStringLiteral("Blue Light Filter"), QStringLiteral("SectionTitle")));
+    layout->addWidget(makeLabel(tr("Blue Light Filter"), QStringLiteral("SectionTitle")));
     m_stateValue = makeLabel(QString(), QStringLiteral("MetricValue"));
     layout->addWidget(m_stateValue);
-    layout->addWidget(makeLabel(QStringLiteral("Desktop-ready shell for the Android protection workflow: filter "
-                                               "intensity, dimming, break reminders, relax-eyes, and mode presets."),
+    layout->addWidget(makeLabel(tr("Desktop-ready shell for the Android protection workflow: filter "
+                                   "intensity, dimming, break reminders, relax-eyes, and mode presets."),
                                 QStringLiteral("MutedText"), true));
     m_paletteLine = makeLabel(QString(), QStringLiteral("MutedText"), true);
     layout->addWidget(m_paletteLine);
@@ -103,15 +101,15 @@ QWidget *DashboardPage::createFilterCard()
     metrics->setSpacing(12);
     m_screenTime = makeLabel(QString(), QStringLiteral("MetricValue"));
     m_exercises = makeLabel(QString(), QStringLiteral("MetricValue"));
-    metrics->addWidget(metricBox(m_screenTime, QStringLiteral("Today's screen time")));
-    metrics->addWidget(metricBox(m_exercises, QStringLiteral("Exercises completed today")));
+    metrics->addWidget(metricBox(m_screenTime, tr("Today's screen time")));
+    metrics->addWidget(metricBox(m_exercises, tr("Exercises completed today")));
     layout->addLayout(metrics);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     m_protection = makeButton(QString(), QStringLiteral("PrimaryAction"));
     connect(m_protection, &QPushButton::clicked, this, &DashboardPage::toggleProtectionRequested);
-    m_adjust = makeButton(QStringLiteral("Adjust Settings"), QStringLiteral("SecondaryAction"));
+    m_adjust = makeButton(tr("Adjust Settings"), QStringLiteral("SecondaryAction"));
     connect(m_adjust, &QPushButton::clicked, this, [this] { emit pageRequested(kProtectPage); });
     buttons->addWidget(m_protection);
     buttons->addWidget(m_adjust);
@@ -123,7 +121,7 @@ QWidget *DashboardPage::createFilterCard()
 QWidget *DashboardPage::createScoreCard()
 {
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(makeLabel(QStringLiteral("Eye Health Score"), QStringLiteral("SectionTitle")));
+    layout->addWidget(makeLabel(tr("Eye Health Score"), QStringLiteral("SectionTitle")));
     m_score = makeLabel(QString(), QStringLiteral("MetricValue"));
     m_status = makeLabel(QString(), QStringLiteral("MutedText"));
     m_explanation = makeLabel(QString(), QStringLiteral("MutedText"), true);
@@ -137,15 +135,15 @@ QWidget *DashboardPage::createScoreCard()
 QWidget *DashboardPage::createReadinessCard()
 {
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(makeLabel(QStringLiteral("Protection Readiness"), QStringLiteral("SectionTitle")));
-    layout->addWidget(makeLabel(QStringLiteral("Filter intensity"), QStringLiteral("MutedText")));
+    layout->addWidget(makeLabel(tr("Protection Readiness"), QStringLiteral("SectionTitle")));
+    layout->addWidget(makeLabel(tr("Filter intensity"), QStringLiteral("MutedText")));
     m_intensity = levelBar();
     layout->addWidget(m_intensity);
-    layout->addWidget(makeLabel(QStringLiteral("Screen dimming"), QStringLiteral("MutedText")));
+    layout->addWidget(makeLabel(tr("Screen dimming"), QStringLiteral("MutedText")));
     m_dimming = levelBar();
     layout->addWidget(m_dimming);
     layout->addWidget(makeSeparator());
-    layout->addWidget(makeLabel(QStringLiteral("Current mode"), QStringLiteral("MutedText")));
+    layout->addWidget(makeLabel(tr("Current mode"), QStringLiteral("MutedText")));
     m_modeName = makeLabel(QString(), QStringLiteral("SectionTitle"));
     layout->addWidget(m_modeName);
     layout->addStretch(1);
@@ -155,14 +153,14 @@ QWidget *DashboardPage::createReadinessCard()
 QWidget *DashboardPage::createRelaxCard()
 {
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(makeLabel(QStringLiteral("Relax Eyes"), QStringLiteral("SectionTitle")));
+    layout->addWidget(makeLabel(tr("Relax Eyes"), QStringLiteral("SectionTitle")));
     m_relaxTiming = makeLabel(QString(), QStringLiteral("MetricValue"), true);
     layout->addWidget(m_relaxTiming);
-    layout->addWidget(makeLabel(
-        QStringLiteral("This card mirrors the Android reminder flow and keeps the timing visible on desktop."),
-        QStringLiteral("MutedText"), true));
+    layout->addWidget(
+        makeLabel(tr("This card mirrors the Android reminder flow and keeps the timing visible on desktop."),
+                  QStringLiteral("MutedText"), true));
     layout->addStretch(1);
-    m_openExercises = makeButton(QStringLiteral("Open Exercises"), QStringLiteral("SecondaryAction"));
+    m_openExercises = makeButton(tr("Open Exercises"), QStringLiteral("SecondaryAction"));
     connect(m_openExercises, &QPushButton::clicked, this, [this] { emit pageRequested(kExercisesPage); });
     layout->addWidget(m_openExercises);
     return makeCard(layout);
@@ -171,10 +169,10 @@ QWidget *DashboardPage::createRelaxCard()
 QWidget *DashboardPage::createQuickActionsCard()
 {
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(makeLabel(QStringLiteral("Quick Actions"), QStringLiteral("SectionTitle")));
-    m_visionButtons = makeVisionTestButtons({QStringLiteral("Amsler Grid"), QStringLiteral("Astigmatism Test"),
-                                             QStringLiteral("Visual Acuity Test"), QStringLiteral("Color Vision Test")},
-                                            this, [this](VisionTest test) { emit visionTestRequested(test); });
+    layout->addWidget(makeLabel(tr("Quick Actions"), QStringLiteral("SectionTitle")));
+    m_visionButtons = makeVisionTestButtons(
+        {tr("Amsler Grid"), tr("Astigmatism Test"), tr("Visual Acuity Test"), tr("Color Vision Test")}, this,
+        [this](VisionTest test) { emit visionTestRequested(test); });
     for (QPushButton *button : m_visionButtons) {
         layout->addWidget(button);
     }
@@ -201,38 +199,36 @@ void DashboardPage::refreshFromState(bool autoPaused, const QDateTime &pausedUnt
     const QString pauseEnd =
         pausedUntil.isValid() ? pausedUntil.toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
     m_stateValue->setText(!pauseEnd.isEmpty() ? tr("Paused until %1").arg(pauseEnd)
-                          : !protection       ? QStringLiteral("Inactive")
-                                              : (paused ? QStringLiteral("Auto-paused") : QStringLiteral("Active")));
-    m_protection->setText(protection ? QStringLiteral("Disable Protection") : QStringLiteral("Enable Protection"));
+                          : !protection       ? tr("Inactive")
+                                              : (paused ? tr("Auto-paused") : tr("Active")));
+    m_protection->setText(protection ? tr("Disable Protection") : tr("Enable Protection"));
     m_paletteLine->setText(
-        QStringLiteral("Current palette: %1%2")
-            .arg(m_state.currentModeName(), autoPaused ? QStringLiteral(" • Full-screen app detected") : QString()));
+        (autoPaused ? tr("Current palette: %1 • Full-screen app detected") : tr("Current palette: %1"))
+            .arg(ColorMode::displayName(m_state.currentModeName())));
 
     const QString screenTime = m_state.formattedScreenTime();
     m_screenTime->setText(screenTime);
     m_exercises->setText(QString::number(m_state.exercisesCompletedToday()));
     m_score->setText(QString::number(m_state.healthScore()));
     m_status->setText(m_state.healthStatus());
-    const QString working = !pauseEnd.isEmpty() ? tr("paused until %1").arg(pauseEnd)
-                            : autoPaused        ? QStringLiteral("temporarily paused for a full-screen app")
-                            : protection        ? QStringLiteral("working")
-                                                : QStringLiteral("paused");
+    const QString working = !pauseEnd.isEmpty() ? tr("Protection is paused until %1.").arg(pauseEnd)
+                            : autoPaused        ? tr("Protection is temporarily paused for a full-screen app.")
+                            : protection        ? tr("Protection is working.")
+                                                : tr("Protection is paused.");
     const int estimated = m_state.estimatedUsageDays();
-    const QString history =
-        estimated == 0
-            ? QStringLiteral("Based on %1 day(s) of recorded history.").arg(m_state.trackedUsageDays())
-            : QStringLiteral("Based on %1 day(s) of recorded history, %2 of them estimated from system records "
-                             "(marked * in the charts).")
-                  .arg(m_state.trackedUsageDays())
-                  .arg(estimated);
-    m_explanation->setText(
-        QStringLiteral("%1 Screen time %2 today. Protection is %3.").arg(history, screenTime, working));
-    m_relaxTiming->setText(QStringLiteral("Every %1 min for %2 min")
+    const QString history = estimated == 0
+                                ? tr("Based on %n day(s) of recorded history.", nullptr, m_state.trackedUsageDays())
+                                : tr("Based on %n day(s) of recorded history, %1 of them estimated from system records "
+                                     "(marked * in the charts).",
+                                     nullptr, m_state.trackedUsageDays())
+                                      .arg(estimated);
+    m_explanation->setText(tr("%1 Screen time %2 today. %3").arg(history, screenTime, working));
+    m_relaxTiming->setText(tr("Every %1 min for %2 min")
                                .arg(m_state.relaxIntervalMinutes())
                                .arg(roundedMinutes(m_state.relaxDurationSeconds())));
     m_intensity->setValue(m_state.filterIntensity());
     m_dimming->setValue(m_state.dimmingStrength());
-    m_modeName->setText(m_state.currentModeName());
+    m_modeName->setText(ColorMode::displayName(m_state.currentModeName()));
     refreshCharts();
 }
 

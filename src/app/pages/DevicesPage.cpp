@@ -16,10 +16,8 @@ DevicesPage::DevicesPage(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(makePageHeader(QStringLiteral("Devices"),
-                                     QStringLiteral("The computers and phones that use your Glarewell account.")));
-    m_hint =
-        makeLabel(QStringLiteral("Sign in to see the devices on your account."), QStringLiteral("MutedText"), true);
+    layout->addWidget(makePageHeader(tr("Devices"), tr("The computers and phones that use your Glarewell account.")));
+    m_hint = makeLabel(tr("Sign in to see the devices on your account."), QStringLiteral("MutedText"), true);
     layout->addWidget(m_hint);
     // Device labels, times and service messages come from the account: shown as text, never read as markup.
     m_status = makePlainLabel(QString(), QStringLiteral("MutedText"), true);
@@ -29,11 +27,11 @@ DevicesPage::DevicesPage(QWidget *parent) : QWidget(parent)
     auto *card = new QVBoxLayout;
     card->setContentsMargins(20, 20, 20, 20);
     card->setSpacing(10);
-    card->addWidget(makeLabel(QStringLiteral("Registered devices"), QStringLiteral("SectionTitle")));
+    card->addWidget(makeLabel(tr("Registered devices"), QStringLiteral("SectionTitle")));
     m_list = new QVBoxLayout;
     m_list->setSpacing(10);
     card->addLayout(m_list);
-    m_refresh = makeButton(QStringLiteral("Refresh"), QStringLiteral("SecondaryAction"));
+    m_refresh = makeButton(tr("Refresh"), QStringLiteral("SecondaryAction"));
     connect(m_refresh, &QPushButton::clicked, this, &DevicesPage::refreshRequested);
     card->addWidget(m_refresh, 0, Qt::AlignLeft);
     layout->addWidget(makeCard(card));
@@ -43,16 +41,16 @@ DevicesPage::DevicesPage(QWidget *parent) : QWidget(parent)
 QString DevicesPage::deviceTitle(const QVariantMap &device, const QString &thisDeviceId)
 {
     const QString platform = device.value(QStringLiteral("platform")).toString();
-    QString title = platform == QLatin1String("windows") ? QStringLiteral("Windows PC")
-                    : platform == QLatin1String("linux") ? QStringLiteral("Linux PC")
-                                                         : QStringLiteral("Android device");
+    QString title = platform == QLatin1String("windows") ? tr("Windows PC")
+                    : platform == QLatin1String("linux") ? tr("Linux PC")
+                                                         : tr("Android device");
     const QString id = device.value(QStringLiteral("device_id")).toString();
     if (!thisDeviceId.isEmpty() && id == thisDeviceId) {
-        title += QStringLiteral(" (this PC)");
+        title = tr("%1 (this PC)").arg(title);
     }
     const QString label = device.value(QStringLiteral("label")).toString();
     if (!label.isEmpty()) {
-        title += QStringLiteral(" — %1").arg(label);
+        title = tr("%1 — %2").arg(title, label);
     }
     return title;
 }
@@ -61,17 +59,17 @@ QString DevicesPage::lastSeenText(const QVariant &lastSeenAt)
 {
     const QDateTime seen = QDateTime::fromString(lastSeenAt.toString(), Qt::ISODateWithMs);
     if (!seen.isValid()) {
-        return QStringLiteral("Last seen: unknown");
+        return tr("Last seen: unknown");
     }
-    return QStringLiteral("Last seen: %1").arg(QLocale::system().toString(seen.toLocalTime(), QLocale::ShortFormat));
+    return tr("Last seen: %1").arg(QLocale::system().toString(seen.toLocalTime(), QLocale::ShortFormat));
 }
 
 void DevicesPage::refreshDevices(const QVariantList &devices, bool signedIn, const QString &thisDeviceId)
 {
-    m_hint->setText(signedIn ? QStringLiteral("These devices use your account, most recently seen first. Remove the "
-                                              "ones you no longer use.")
-                             : QStringLiteral("Sign in from your profile to see and manage the devices on your "
-                                              "account."));
+    m_hint->setText(signedIn ? tr("These devices use your account, most recently seen first. Remove the "
+                                  "ones you no longer use.")
+                             : tr("Sign in from your profile to see and manage the devices on your "
+                                  "account."));
     m_refresh->setEnabled(signedIn);
     while (QLayoutItem *item = m_list->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -81,11 +79,11 @@ void DevicesPage::refreshDevices(const QVariantList &devices, bool signedIn, con
         delete item;
     }
     if (!signedIn) {
-        m_list->addWidget(makeLabel(QStringLiteral("No account connected."), QStringLiteral("MutedText")));
+        m_list->addWidget(makeLabel(tr("No account connected."), QStringLiteral("MutedText")));
         return;
     }
     if (devices.isEmpty()) {
-        m_list->addWidget(makeLabel(QStringLiteral("No devices registered yet."), QStringLiteral("MutedText")));
+        m_list->addWidget(makeLabel(tr("No devices registered yet."), QStringLiteral("MutedText")));
         return;
     }
     for (const QVariant &device : devices) {
@@ -108,8 +106,7 @@ QWidget *DevicesPage::makeRow(const QVariantMap &device, const QString &thisDevi
     text->addWidget(
         makePlainLabel(lastSeenText(device.value(QStringLiteral("last_seen_at"))), QStringLiteral("MutedText")));
     layout->addLayout(text, 1);
-    auto *remove = makeButton(thisPc ? QStringLiteral("Remove this PC") : QStringLiteral("Remove"),
-                              QStringLiteral("SecondaryAction"));
+    auto *remove = makeButton(thisPc ? tr("Remove this PC") : tr("Remove"), QStringLiteral("SecondaryAction"));
     // The question runs from the event loop, once the click is over: the list may be rebuilt (and this row
     // deleted) while it is open.
     connect(remove, &QPushButton::clicked, this, [this, id, title] {
@@ -122,9 +119,8 @@ QWidget *DevicesPage::makeRow(const QVariantMap &device, const QString &thisDevi
 
 void DevicesPage::confirmRemoval(const QString &deviceId, const QString &title)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Glarewell"),
-                    QStringLiteral("Remove %1 from your account?").arg(title), QMessageBox::Yes | QMessageBox::No,
-                    this);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Glarewell"), tr("Remove %1 from your account?").arg(title),
+                    QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() == QMessageBox::Yes) {

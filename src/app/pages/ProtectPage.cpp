@@ -25,9 +25,8 @@ ProtectPage::ProtectPage(AppState &state, const DesktopWording &wording, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(makePageHeader(QStringLiteral("Protect"),
-                                     QStringLiteral("Ported from the Android Protect tab: filter controls, mode "
-                                                    "palette, reminders, and vision tools.")));
+    layout->addWidget(makePageHeader(tr("Protect"), tr("Ported from the Android Protect tab: filter controls, mode "
+                                                       "palette, reminders, and vision tools.")));
     m_tabs = new QTabWidget;
     // Each tab scrolls by itself, so the tabs take whatever height the page has rather than asking for their
     // content's height, which would make the page frame scroll as well.
@@ -38,24 +37,24 @@ ProtectPage::ProtectPage(AppState &state, const DesktopWording &wording, QWidget
     m_filterTab = new FilterTab(m_state);
     connect(m_filterTab, &FilterTab::testBreakReminderRequested, this, &ProtectPage::testBreakReminderRequested);
     connect(m_filterTab, &FilterTab::toggleProtectionRequested, this, &ProtectPage::toggleProtectionRequested);
-    addTab(m_filterTab, QStringLiteral("Filter"));
+    addTab(m_filterTab, tr("Filter"));
 
     m_remindersTab = new RemindersTab(m_state, wording);
     connect(m_remindersTab, &RemindersTab::previewRequested, this, &ProtectPage::previewRelaxReminderRequested);
-    addTab(m_remindersTab, QStringLiteral("Reminders"));
+    addTab(m_remindersTab, tr("Reminders"));
 
     m_focusVisionTab = new FocusVisionTab(m_state);
     connect(m_focusVisionTab, &FocusVisionTab::visionTestRequested, this, &ProtectPage::visionTestRequested);
-    addTab(m_focusVisionTab, QStringLiteral("Focus & Vision"));
+    addTab(m_focusVisionTab, tr("Focus & Vision"));
 
     m_scheduleTab = new ScheduleTab(m_state, wording);
-    addTab(m_scheduleTab, QStringLiteral("Schedule"));
+    addTab(m_scheduleTab, tr("Schedule"));
 
     m_windowsShortcutsTab = new WindowsShortcutsTab(m_state);
     connect(m_windowsShortcutsTab, &WindowsShortcutsTab::hotkeysEdited, this, &ProtectPage::hotkeysEdited);
     connect(m_windowsShortcutsTab, &WindowsShortcutsTab::hotkeyCaptureChanged, this,
             &ProtectPage::hotkeyCaptureChanged);
-    addTab(m_windowsShortcutsTab, QStringLiteral("Windows & Shortcuts"));
+    addTab(m_windowsShortcutsTab, tr("Windows & Shortcuts"));
 }
 
 QGridLayout *ProtectPage::makeTabGrid(QWidget *page)

@@ -21,8 +21,8 @@ namespace {
 
 QString defaultChooser(QWidget *parent, const QString &suggestedPath)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Eye Reports"), suggestedPath,
-                                        QStringLiteral("CSV files (*.csv)"));
+    return QFileDialog::getSaveFileName(parent, ReportsPage::tr("Export Eye Reports"), suggestedPath,
+                                        ReportsPage::tr("CSV files (*.csv)"));
 }
 
 } // namespace
@@ -33,21 +33,20 @@ ReportsPage::ReportsPage(AppState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(makePageHeader(QStringLiteral("Reports"),
-                                     QStringLiteral("Your daily eye reports: recorded on this computer, and synced "
-                                                    "with your account when you sign in.")));
+    layout->addWidget(makePageHeader(tr("Reports"), tr("Your daily eye reports: recorded on this computer, and synced "
+                                                       "with your account when you sign in.")));
 
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(22, 20, 22, 20);
     inner->setSpacing(10);
     auto *header = new QHBoxLayout;
-    header->addWidget(makeLabel(QStringLiteral("Daily Eye Reports"), QStringLiteral("SectionTitle")));
+    header->addWidget(makeLabel(tr("Daily Eye Reports"), QStringLiteral("SectionTitle")));
     header->addStretch(1);
-    m_export = makeButton(QStringLiteral("Export CSV"), QStringLiteral("SecondaryAction"));
-    m_export->setToolTip(QStringLiteral("Save the days shown here as a CSV file"));
+    m_export = makeButton(tr("Export CSV"), QStringLiteral("SecondaryAction"));
+    m_export->setToolTip(tr("Save the days shown here as a CSV file"));
     connect(m_export, &QPushButton::clicked, this, &ReportsPage::chooseAndExport);
     header->addWidget(m_export);
-    m_refresh = makeButton(QStringLiteral("Refresh"), QStringLiteral("SecondaryAction"));
+    m_refresh = makeButton(tr("Refresh"), QStringLiteral("SecondaryAction"));
     m_refresh->setEnabled(false);
     connect(m_refresh, &QPushButton::clicked, this, &ReportsPage::refreshRequested);
     header->addWidget(m_refresh);
@@ -80,14 +79,13 @@ void ReportsPage::refresh(const QVariantList &cloudReports, bool signedIn, const
     QStringList lines;
     QList<BarChartWidget::Item> bars;
     for (const ReportDay &day : m_days) {
-        QString line = QStringLiteral("%1  ·  Score %2  ·  Screen time %3h %4m")
-                           .arg(locale.toString(day.date, QLocale::LongFormat))
-                           .arg(day.score)
-                           .arg(day.minutes / 60)
-                           .arg(day.minutes % 60);
-        if (day.source == ReportDay::Source::Estimated) {
-            line += QStringLiteral("  ·  estimated from system records");
-        }
+        const QString line = (day.source == ReportDay::Source::Estimated
+                                  ? tr("%1  ·  Score %2  ·  Screen time %3h %4m  ·  estimated from system records")
+                                  : tr("%1  ·  Score %2  ·  Screen time %3h %4m"))
+                                 .arg(locale.toString(day.date, QLocale::LongFormat))
+                                 .arg(day.score)
+                                 .arg(day.minutes / 60)
+                                 .arg(day.minutes % 60);
         lines.append(line);
         bars.append({locale.toString(day.date, QStringLiteral("MMM d")), day.score});
     }
@@ -95,14 +93,14 @@ void ReportsPage::refresh(const QVariantList &cloudReports, bool signedIn, const
     m_export->setEnabled(!m_days.isEmpty());
 
     if (lines.isEmpty()) {
-        m_label->setText(QStringLiteral("No daily eye reports recorded yet. Keep Glarewell running to track screen "
-                                        "time; reports will appear here without signing in."));
+        m_label->setText(tr("No daily eye reports recorded yet. Keep Glarewell running to track screen "
+                            "time; reports will appear here without signing in."));
         return;
     }
     if (!signedIn) {
-        lines.append(QStringLiteral("Showing reports recorded on this PC. Sign in to sync them with your account."));
+        lines.append(tr("Showing reports recorded on this PC. Sign in to sync them with your account."));
     } else if (!cloudError.isEmpty()) {
-        lines.append(QStringLiteral("Cloud refresh failed: %1").arg(cloudError));
+        lines.append(tr("Cloud refresh failed: %1").arg(cloudError));
     }
     m_label->setText(lines.join(QLatin1Char('\n')));
 }
@@ -129,11 +127,11 @@ bool ReportsPage::exportCsv(const QString &path)
 {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(ReportDays::toCsv(m_days)) >= 0 && file.commit();
-    m_exportStatus->setText(written ? QStringLiteral("Exported %1 %2 to %3.")
-                                          .arg(m_days.size())
-                                          .arg(m_days.size() == 1 ? QStringLiteral("day") : QStringLiteral("days"),
-                                               QDir::toNativeSeparators(path))
-                                    : QStringLiteral("Could not export the reports: %1").arg(file.errorString()));
+    m_exportStatus->setText(written ? (m_days.size() == 1
+                                           ? tr("Exported 1 day to %1.")
+                                           : tr("Exported %n days to %1.", nullptr, static_cast<int>(m_days.size())))
+                                          .arg(QDir::toNativeSeparators(path))
+                                    : tr("Could not export the reports: %1").arg(file.errorString()));
     m_exportStatus->show();
     return written;
 }

@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int kNoticeBalloonMs = 5000;
-const QString kKeepAwakeReason = QStringLiteral("Eye break in progress");
+// Shown by the desktop in its list of what keeps the screen awake; translated where it is handed over.
+const char *const kKeepAwakeReason = QT_TRANSLATE_NOOP("BreakReminders", "Eye break in progress");
 
 } // namespace
 
@@ -59,9 +60,9 @@ void BreakReminders::showBreakReminder()
     m_reminderActive = true;
     m_beep();
     ReminderRequest request;
-    request.title = QStringLiteral("20-20-20 Break");
-    request.message = QStringLiteral("Look at something 20 feet away for 20 seconds. This is the live desktop "
-                                     "reminder linked to your Protect settings.");
+    request.title = tr("20-20-20 Break");
+    request.message = tr("Look at something 20 feet away for 20 seconds. This is the live desktop "
+                         "reminder linked to your Protect settings.");
     request.countdownSeconds = 20;
     request.fadeIn = true;
     runDialog(request);
@@ -98,7 +99,7 @@ void BreakReminders::showRelaxReminder()
     KeepAwake *keepAwake = m_platform.keepAwake.get();
     if (keepAwake) {
         if (m_state.relaxKeepScreenOnEnabled()) {
-            keepAwake->inhibit(kKeepAwakeReason);
+            keepAwake->inhibit(tr(kKeepAwakeReason));
         } else {
             keepAwake->release();
         }
@@ -106,16 +107,16 @@ void BreakReminders::showRelaxReminder()
 
     ReminderRequest request;
     if (m_state.pomodoroEnabled()) {
-        request.title = QStringLiteral("Pomodoro Break");
+        request.title = tr("Pomodoro Break");
         request.countdownSeconds = m_state.pomodoroRestMinutes() * 60;
-        request.message = QStringLiteral("Work session complete. Rest for %1 minutes before the next focus block.")
+        request.message = tr("Work session complete. Rest for %1 minutes before the next focus block.")
                               .arg(m_state.pomodoroRestMinutes());
     } else {
-        request.title = QStringLiteral("Relax Eyes");
+        request.title = tr("Relax Eyes");
         request.countdownSeconds = m_state.relaxDurationSeconds();
         const int minutes = qMax(1, qRound(m_state.relaxDurationSeconds() / 60.0));
         request.message =
-            QStringLiteral("Pause and relax for %1 minutes. Blink slowly, soften your focus, and let your eyes reset.")
+            tr("Pause and relax for %1 minutes. Blink slowly, soften your focus, and let your eyes reset.")
                 .arg(minutes);
     }
     request.wallpaperPath = pickWallpaper();
@@ -219,9 +220,9 @@ void BreakReminders::showExerciseReminder()
     m_reminderActive = true;
     m_beep();
     ReminderRequest request;
-    request.title = QStringLiteral("Exercise Reminder");
-    request.message = QStringLiteral(
-        "It is time for an eye exercise session. Open the Exercises page and run one of the guided timers.");
+    request.title = tr("Exercise Reminder");
+    request.message =
+        tr("It is time for an eye exercise session. Open the Exercises page and run one of the guided timers.");
     request.fadeIn = true;
     runDialog(request);
     m_reminderActive = false;

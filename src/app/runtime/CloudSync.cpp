@@ -46,12 +46,11 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
         if (!m_client.isSignedIn()) {
             return;
         }
-        setCloudStatus(
-            problem.isEmpty()
-                ? QStringLiteral("Signed in as %1 · settings synced at %2")
-                      .arg(m_client.email(), m_state.clock().now().toLocalTime().toString(QStringLiteral("HH:mm")))
-                : QStringLiteral("Signed in as %1 · settings could not be synced (%2). Trying again soon.")
-                      .arg(m_client.email(), withoutFinalStop(problem)));
+        setCloudStatus(problem.isEmpty() ? tr("Signed in as %1 · settings synced at %2")
+                                               .arg(m_client.email(), m_state.clock().now().toLocalTime().toString(
+                                                                          QStringLiteral("HH:mm")))
+                                         : tr("Signed in as %1 · settings could not be synced (%2). Trying again soon.")
+                                               .arg(m_client.email(), withoutFinalStop(problem)));
     });
 
     using C = SupabaseClient;
@@ -64,12 +63,12 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
     });
     connect(&m_client, &C::syncSucceeded, this, [this] {
         setCloudStatus(
-            QStringLiteral("Signed in as %1 · report synced at %2")
+            tr("Signed in as %1 · report synced at %2")
                 .arg(m_client.email(), m_state.clock().now().toLocalTime().toString(QStringLiteral("HH:mm"))));
         m_client.fetchRecentReports(kRecentReportDays);
     });
     connect(&m_client, &C::syncFailed, this, [this](const QString &message) {
-        setCloudStatus(QStringLiteral("Signed in as %1 · %2").arg(m_client.email(), message));
+        setCloudStatus(tr("Signed in as %1 · %2").arg(m_client.email(), message));
     });
     connect(&m_client, &C::recentReportsLoaded, this, [this](const QVariantList &reports) {
         if (m_client.isSignedIn()) {
@@ -100,12 +99,11 @@ CloudSync::CloudSync(AppState &state, SupabaseClient &client, QObject *parent)
         m_devices = devices;
         emit devicesChanged();
     });
-    connect(&m_client, &C::deviceStateFailed, this, [this](const QString &message) {
-        setDevicesStatus(QStringLiteral("Couldn't load your devices: %1").arg(message));
-    });
+    connect(&m_client, &C::deviceStateFailed, this,
+            [this](const QString &message) { setDevicesStatus(tr("Couldn't load your devices: %1").arg(message)); });
     connect(&m_client, &C::deviceRegistrationFailed, this, &CloudSync::setDevicesStatus);
     connect(&m_client, &C::deviceRemoved, this, [this] {
-        setDevicesStatus(QStringLiteral("The device was removed from your account."));
+        setDevicesStatus(tr("The device was removed from your account."));
         m_client.fetchDeviceState();
     });
     connect(&m_client, &C::deviceRemovalFailed, this, &CloudSync::setDevicesStatus);

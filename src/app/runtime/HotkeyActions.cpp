@@ -7,26 +7,38 @@
 
 const QList<HotkeyActions::Action> &HotkeyActions::actions()
 {
+    // The labels are translated where they are shown: the table outlives a change of translator.
     static const QList<Action> table = {
-        {1, QStringLiteral("increaseBrightness"), QStringLiteral("Increase brightness"),
-         Pref::hotkeyIncreaseBrightness},
-        {2, QStringLiteral("decreaseBrightness"), QStringLiteral("Decrease brightness"),
-         Pref::hotkeyDecreaseBrightness},
-        {3, QStringLiteral("increaseColorTemp"), QStringLiteral("Increase colour temperature"),
+        {1, QStringLiteral("increaseBrightness"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Increase brightness")), Pref::hotkeyIncreaseBrightness},
+        {2, QStringLiteral("decreaseBrightness"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Decrease brightness")), Pref::hotkeyDecreaseBrightness},
+        {3, QStringLiteral("increaseColorTemp"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Increase colour temperature")),
          Pref::hotkeyIncreaseColorTemp},
-        {4, QStringLiteral("decreaseColorTemp"), QStringLiteral("Decrease colour temperature"),
+        {4, QStringLiteral("decreaseColorTemp"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Decrease colour temperature")),
          Pref::hotkeyDecreaseColorTemp},
-        {5, QStringLiteral("toggleProtection"), QStringLiteral("Toggle protection"), Pref::hotkeyToggleProtection},
-        {6, QStringLiteral("toggleFocus"), QStringLiteral("Toggle focus mode"), Pref::hotkeyToggleFocus},
-        {7, QStringLiteral("magicDarkMode"), QStringLiteral("Dark mode hotkey"), Pref::magicDarkModeHotkey},
-        {8, QStringLiteral("magicGrayMode"), QStringLiteral("Gray mode hotkey"), Pref::magicGrayModeHotkey},
-        {9, QStringLiteral("focusRead"), QStringLiteral("Focus Read"), Pref::hotkeyFocusRead},
-        {10, QStringLiteral("focusBlur"), QStringLiteral("Focus Blur"), Pref::hotkeyFocusBlur},
-        {11, QStringLiteral("pause30Minutes"), QStringLiteral("Pause for 30 minutes"), Pref::hotkeyPause30Minutes},
-        {12, QStringLiteral("pause1Hour"), QStringLiteral("Pause for 1 hour"), Pref::hotkeyPause1Hour},
-        {13, QStringLiteral("pauseUntilTomorrow"), QStringLiteral("Pause until tomorrow"),
-         Pref::hotkeyPauseUntilTomorrow},
-        {14, QStringLiteral("resume"), QStringLiteral("Resume"), Pref::hotkeyResume},
+        {5, QStringLiteral("toggleProtection"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Toggle protection")), Pref::hotkeyToggleProtection},
+        {6, QStringLiteral("toggleFocus"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Toggle focus mode")),
+         Pref::hotkeyToggleFocus},
+        {7, QStringLiteral("magicDarkMode"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Dark mode hotkey")),
+         Pref::magicDarkModeHotkey},
+        {8, QStringLiteral("magicGrayMode"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Gray mode hotkey")),
+         Pref::magicGrayModeHotkey},
+        {9, QStringLiteral("focusRead"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Focus Read")),
+         Pref::hotkeyFocusRead},
+        {10, QStringLiteral("focusBlur"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Focus Blur")),
+         Pref::hotkeyFocusBlur},
+        {11, QStringLiteral("pause30Minutes"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Pause for 30 minutes")), Pref::hotkeyPause30Minutes},
+        {12, QStringLiteral("pause1Hour"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Pause for 1 hour")),
+         Pref::hotkeyPause1Hour},
+        {13, QStringLiteral("pauseUntilTomorrow"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Pause until tomorrow")), Pref::hotkeyPauseUntilTomorrow},
+        {14, QStringLiteral("resume"), QString::fromUtf8(QT_TRANSLATE_NOOP("HotkeyActions", "Resume")),
+         Pref::hotkeyResume},
     };
     return table;
 }
@@ -109,7 +121,7 @@ QStringList HotkeyActions::refusedLabels() const
         Qt::KeyboardModifiers modifiers;
         KeySequenceText::parse(attempted.value(), key, modifiers);
         if (key != Qt::Key_unknown) {
-            labels.append(entry.label);
+            labels.append(tr(entry.label.toUtf8().constData()));
         }
     }
     return labels;

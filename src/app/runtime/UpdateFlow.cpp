@@ -33,8 +33,8 @@ void UpdateFlow::setControls(QLabel *status, QPushButton *checkButton, QProgress
     if (m_status && !m_lastStatus.isEmpty()) {
         m_status->setText(m_lastStatus);
     } else if (m_status && !m_manager.isConfigured()) {
-        m_status->setText(QStringLiteral("Current version: %1. This copy has no update server or key, so it does "
-                                         "not look for updates.")
+        m_status->setText(tr("Current version: %1. This copy has no update server or key, so it does "
+                             "not look for updates.")
                               .arg(UpdateManager::currentVersion()));
     }
     if (m_checkButton) {
@@ -65,7 +65,7 @@ void UpdateFlow::setButtonEnabled(bool enabled)
 
 void UpdateFlow::warn(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Update"), text, QMessageBox::Ok, m_window);
+    QMessageBox box(QMessageBox::Warning, tr("Update"), text, QMessageBox::Ok, m_window);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -77,7 +77,7 @@ void UpdateFlow::startUpdateCheck(bool manual)
     }
     m_manual = manual;
     if (manual) {
-        setStatus(QStringLiteral("Checking for updates..."));
+        setStatus(tr("Checking for updates..."));
     }
     m_manager.checkForUpdates();
 }
@@ -86,7 +86,7 @@ void UpdateFlow::handleCheckStarted()
 {
     if (m_manual) {
         setButtonEnabled(false);
-        setStatus(QStringLiteral("Checking for updates..."));
+        setStatus(tr("Checking for updates..."));
     }
 }
 
@@ -103,12 +103,12 @@ void UpdateFlow::endCheck(const QString &manualText)
 
 void UpdateFlow::handleUpToDate(const QString &version)
 {
-    endCheck(QStringLiteral("You already have the latest version (%1).").arg(version));
+    endCheck(tr("You already have the latest version (%1).").arg(version));
 }
 
 void UpdateFlow::handleCheckFailed(const QString &message)
 {
-    endCheck(QStringLiteral("Update check failed: %1").arg(message));
+    endCheck(tr("Update check failed: %1").arg(message));
 }
 
 void UpdateFlow::handleUpdateAvailable(const QString &version, const QString &notes, const QString &downloadUrl)
@@ -116,18 +116,16 @@ void UpdateFlow::handleUpdateAvailable(const QString &version, const QString &no
     Q_UNUSED(downloadUrl)
     m_manual = false;
     setButtonEnabled(!m_installing);
-    setStatus(QStringLiteral("Version %1 is available (you have %2).").arg(version, UpdateManager::currentVersion()));
+    setStatus(tr("Version %1 is available (you have %2).").arg(version, UpdateManager::currentVersion()));
     if (m_installing || m_asking) {
         return;
     }
-    QString text =
-        QStringLiteral("Glarewell %1 is available. You have version %2.").arg(version, UpdateManager::currentVersion());
+    QString text = tr("Glarewell %1 is available. You have version %2.").arg(version, UpdateManager::currentVersion());
     if (!notes.isEmpty()) {
         text += QStringLiteral("\n\n%1").arg(notes);
     }
-    text += QStringLiteral("\n\nDownload and install it now? Glarewell will close to finish the update.");
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Update available"), text, QMessageBox::Yes | QMessageBox::No,
-                    m_window);
+    text += tr("\n\nDownload and install it now? Glarewell will close to finish the update.");
+    QMessageBox box(QMessageBox::Question, tr("Update available"), text, QMessageBox::Yes | QMessageBox::No, m_window);
     box.setDefaultButton(QMessageBox::Yes);
     // The notes come from the server: shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -139,7 +137,7 @@ void UpdateFlow::handleUpdateAvailable(const QString &version, const QString &no
     }
     m_installing = true;
     setButtonEnabled(false);
-    setStatus(QStringLiteral("Downloading version %1...").arg(version));
+    setStatus(tr("Downloading version %1...").arg(version));
     if (m_progress) {
         m_progress->setRange(0, 100);
         m_progress->setValue(0);
@@ -168,7 +166,7 @@ void UpdateFlow::handleUpdateDownloadFinished(const QString &path)
         m_progress->setRange(0, 100);
         m_progress->setValue(100);
     }
-    setStatus(QStringLiteral("Update downloaded. Starting the installer..."));
+    setStatus(tr("Update downloaded. Starting the installer..."));
     if (m_installer.launch(path)) {
         emit quitRequested();
         return;
@@ -177,9 +175,9 @@ void UpdateFlow::handleUpdateDownloadFinished(const QString &path)
         m_progress->hide();
     }
     setButtonEnabled(true);
-    setStatus(QStringLiteral("The installer could not be started automatically."));
-    warn(QStringLiteral("The installer was saved to:\n%1\n\nIt could not be started automatically, so please run it "
-                        "manually.")
+    setStatus(tr("The installer could not be started automatically."));
+    warn(tr("The installer was saved to:\n%1\n\nIt could not be started automatically, so please run it "
+            "manually.")
              .arg(path));
 }
 
@@ -190,6 +188,6 @@ void UpdateFlow::handleUpdateDownloadFailed(const QString &message)
         m_progress->hide();
     }
     setButtonEnabled(true);
-    setStatus(QStringLiteral("Update failed: %1").arg(message));
-    warn(QStringLiteral("The update could not be downloaded: %1").arg(message));
+    setStatus(tr("Update failed: %1").arg(message));
+    warn(tr("The update could not be downloaded: %1").arg(message));
 }

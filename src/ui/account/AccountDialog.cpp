@@ -12,18 +12,18 @@ AccountDialog::AccountDialog(QWidget *parent) : QDialog(parent)
 {
     setModal(true);
     QVBoxLayout *layout = buildAccountDialogFrame(
-        this, QStringLiteral("Glarewell Account"), 440, QStringLiteral("Your Account"),
-        QStringLiteral("Use the same Glarewell account as Android to sync your Eye Reports and view them on this "
-                       "dashboard."));
+        this, tr("Glarewell Account"), 440, tr("Your Account"),
+        tr("Use the same Glarewell account as Android to sync your Eye Reports and view them on this "
+           "dashboard."));
     m_status = makeStatusLabel();
     layout->addWidget(m_status);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    m_signIn = makeButton(QStringLiteral("Sign in"), QStringLiteral("PrimaryAction"));
-    m_create = makeButton(QStringLiteral("Create account"), QStringLiteral("SecondaryAction"));
-    m_signOut = makeButton(QStringLiteral("Sign out"), QStringLiteral("SecondaryAction"));
-    m_done = makeButton(QStringLiteral("Done"), QStringLiteral("SecondaryAction"));
+    m_signIn = makeButton(tr("Sign in"), QStringLiteral("PrimaryAction"));
+    m_create = makeButton(tr("Create account"), QStringLiteral("SecondaryAction"));
+    m_signOut = makeButton(tr("Sign out"), QStringLiteral("SecondaryAction"));
+    m_done = makeButton(tr("Done"), QStringLiteral("SecondaryAction"));
     row->addWidget(m_signIn);
     row->addWidget(m_create);
     row->addWidget(m_signOut);
@@ -40,9 +40,9 @@ AccountDialog::AccountDialog(QWidget *parent) : QDialog(parent)
 void AccountDialog::showAccount(bool signedIn, const QString &name, const QString &email)
 {
     if (signedIn) {
-        m_status->setText(QStringLiteral("Connected as %1\n%2").arg(name.isEmpty() ? email : name, email));
+        m_status->setText(tr("Connected as %1\n%2").arg(name.isEmpty() ? email : name, email));
     } else {
-        m_status->setText(QStringLiteral("Not connected. Sign in or create an account to sync reports."));
+        m_status->setText(tr("Not connected. Sign in or create an account to sync reports."));
     }
     m_signIn->setVisible(!signedIn);
     m_create->setVisible(!signedIn);

@@ -51,7 +51,7 @@ void AccountFormDialog::finishForm(const QString &submitText, const QString &swi
     connect(m_switch, &QPushButton::clicked, this, &AccountFormDialog::switchRequested);
     row->addWidget(m_switch);
     row->addStretch(1);
-    m_cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("SecondaryAction"));
+    m_cancel = makeButton(tr("Cancel"), QStringLiteral("SecondaryAction"));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(m_cancel);
     m_layout->addLayout(row);

@@ -81,8 +81,8 @@ void ProfileDialogs::update()
     if (!signedIn) {
         return;
     }
-    m_signIn->showConnected(m_client.email(), QStringLiteral("Signed in successfully."));
-    m_create->showConnected(m_client.email(), QStringLiteral("Account connected successfully."));
+    m_signIn->showConnected(m_client.email(), tr("Signed in successfully."));
+    m_create->showConnected(m_client.email(), tr("Account connected successfully."));
     // Closing them ends the flow: nothing further is queued.
     m_next = Step::Done;
     for (QDialog *form : {static_cast<QDialog *>(m_signIn), static_cast<QDialog *>(m_create)}) {
@@ -109,7 +109,7 @@ void ProfileDialogs::showRegistrationPending(const QString &email)
     if (!m_account) {
         return;
     }
-    m_create->setStatus(QStringLiteral("Check %1 for the verification link, then sign in.").arg(email));
+    m_create->setStatus(tr("Check %1 for the verification link, then sign in.").arg(email));
     // The next step is signing in with that address (and its own password).
     m_signIn->emailField()->setText(email);
     m_signIn->passwordField()->clear();

@@ -3,18 +3,16 @@
 #include <QLineEdit>
 
 SignInDialog::SignInDialog(QWidget *parent)
-    : AccountFormDialog(QStringLiteral("Sign In"), QStringLiteral("Sign In"),
-                        QStringLiteral("Continue with your Glarewell account."), parent)
+    : AccountFormDialog(tr("Sign In"), tr("Sign In"), tr("Continue with your Glarewell account."), parent)
 {
-    m_email = addField(QStringLiteral("Email address"), false);
-    m_password = addField(QStringLiteral("Password"), true);
-    finishForm(QStringLiteral("Sign in"), QStringLiteral("Create a new account"));
+    m_email = addField(tr("Email address"), false);
+    m_password = addField(tr("Password"), true);
+    finishForm(tr("Sign in"), tr("Create a new account"));
 }
 
 void SignInDialog::submit()
 {
-    if (startRequest({m_email, m_password}, QStringLiteral("Enter your email and password to sign in."),
-                     QStringLiteral("Signing in..."))) {
+    if (startRequest({m_email, m_password}, tr("Enter your email and password to sign in."), tr("Signing in..."))) {
         emit signInRequested(m_email->text().trimmed(), m_password->text());
     }
 }

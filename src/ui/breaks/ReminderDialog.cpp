@@ -154,11 +154,10 @@ void ReminderDialog::buildLayout(const QString &title, const QString &message)
     layout->addWidget(m_countdownLabel);
     refreshCountdownLabel();
 
-    m_primaryButton = makeButton(m_countdownSeconds >= 1 ? QStringLiteral("Resume Work") : QStringLiteral("Got It"),
-                                 QStringLiteral("PrimaryAction"));
+    m_primaryButton =
+        makeButton(m_countdownSeconds >= 1 ? tr("Resume Work") : tr("Got It"), QStringLiteral("PrimaryAction"));
     connect(m_primaryButton, &QPushButton::clicked, this, &ReminderDialog::primaryClicked);
-    m_snoozeButton =
-        makeButton(QStringLiteral("Snooze 1 min (%1 left)").arg(m_snoozesLeft), QStringLiteral("SecondaryAction"));
+    m_snoozeButton = makeButton(tr("Snooze 1 min (%1 left)").arg(m_snoozesLeft), QStringLiteral("SecondaryAction"));
     connect(m_snoozeButton, &QPushButton::clicked, this, &ReminderDialog::snooze);
 
     auto *row = new QHBoxLayout;
@@ -193,15 +192,15 @@ void ReminderDialog::buildLayout(const QString &title, const QString &message)
 QString ReminderDialog::blockingNote() const
 {
     if (passwordGuarded()) {
-        return m_resumeAllowed ? QStringLiteral("The computer is blocked until the break ends. Use the button and "
-                                                "enter your break password to resume work.")
-                               : QStringLiteral("The computer is blocked until the break ends. Press Esc and enter "
-                                                "your break password to end it early.");
+        return m_resumeAllowed ? tr("The computer is blocked until the break ends. Use the button and "
+                                    "enter your break password to resume work.")
+                               : tr("The computer is blocked until the break ends. Press Esc and enter "
+                                    "your break password to end it early.");
     }
     if (m_resumeAllowed) {
-        return QStringLiteral("The computer is blocked until the break ends. Use the button to resume work early.");
+        return tr("The computer is blocked until the break ends. Use the button to resume work early.");
     }
-    return QStringLiteral("The computer is blocked until the break ends.");
+    return tr("The computer is blocked until the break ends.");
 }
 
 void ReminderDialog::primaryClicked()
@@ -218,7 +217,7 @@ void ReminderDialog::snooze()
         return;
     }
     --m_snoozesLeft;
-    m_snoozeButton->setText(QStringLiteral("Snooze 1 min (%1 left)").arg(m_snoozesLeft));
+    m_snoozeButton->setText(tr("Snooze 1 min (%1 left)").arg(m_snoozesLeft));
     if (m_snoozesLeft == 0) {
         m_snoozeButton->hide();
     }
@@ -228,8 +227,7 @@ void ReminderDialog::snooze()
 
 void ReminderDialog::refreshCountdownLabel()
 {
-    m_countdownLabel->setText(m_countdownSeconds >= 1 ? formatBreakCountdown(m_remainingSeconds)
-                                                      : QStringLiteral("Ready"));
+    m_countdownLabel->setText(m_countdownSeconds >= 1 ? formatBreakCountdown(m_remainingSeconds) : tr("Ready"));
 }
 
 void ReminderDialog::countdownTick()
@@ -267,9 +265,9 @@ bool ReminderDialog::promptPassword()
 {
     QInputDialog prompt(this);
     prompt.setWindowFlag(Qt::WindowStaysOnTopHint);
-    prompt.setWindowTitle(QStringLiteral("Password required"));
+    prompt.setWindowTitle(tr("Password required"));
     prompt.setInputMode(QInputDialog::TextInput);
-    prompt.setLabelText(QStringLiteral("Enter the break password:"));
+    prompt.setLabelText(tr("Enter the break password:"));
     prompt.setTextEchoMode(QLineEdit::Password);
     prompt.setTextValue(QString());
     m_prompt = &prompt;
@@ -280,8 +278,8 @@ bool ReminderDialog::promptPassword()
     if (m_passwordCheck && m_passwordCheck(prompt.textValue())) {
         return true;
     }
-    QMessageBox warning(QMessageBox::Warning, QStringLiteral("Glarewell"), QStringLiteral("Incorrect password."),
-                        QMessageBox::Ok, this);
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("Glarewell"), tr("Incorrect password."), QMessageBox::Ok,
+                        this);
     warning.setWindowFlag(Qt::WindowStaysOnTopHint);
     m_warning = &warning;
     warning.exec();

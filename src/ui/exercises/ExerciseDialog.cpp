@@ -37,22 +37,22 @@ ExerciseDialog::ExerciseDialog(const ExerciseInfo &exercise, AppState *state, QW
     auto *steps = new QVBoxLayout;
     steps->setContentsMargins(18, 18, 18, 18);
     steps->setSpacing(8);
-    steps->addWidget(makeLabel(QStringLiteral("Steps"), QStringLiteral("SectionTitle")));
+    steps->addWidget(makeLabel(tr("Steps"), QStringLiteral("SectionTitle")));
     for (const QString &step : m_exercise.steps) {
-        steps->addWidget(makeLabel(QStringLiteral("• %1").arg(step), QStringLiteral("MutedText"), true));
+        steps->addWidget(makeLabel(tr("• %1").arg(step), QStringLiteral("MutedText"), true));
     }
     layout->addWidget(makeCard(steps));
     layout->addStretch(1);
-    m_hint = makeLabel(QStringLiteral("Read the steps above, then press Start when you are ready."),
-                       QStringLiteral("MutedText"), true);
+    m_hint =
+        makeLabel(tr("Read the steps above, then press Start when you are ready."), QStringLiteral("MutedText"), true);
     layout->addWidget(m_hint);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_start = makeButton(QStringLiteral("Start"), QStringLiteral("PrimaryAction"));
-    m_pause = makeButton(QStringLiteral("Pause"), QStringLiteral("SecondaryAction"));
-    m_restart = makeButton(QStringLiteral("Restart"), QStringLiteral("SecondaryAction"));
-    m_close = makeButton(QStringLiteral("Close"), QStringLiteral("SecondaryAction"));
+    m_start = makeButton(tr("Start"), QStringLiteral("PrimaryAction"));
+    m_pause = makeButton(tr("Pause"), QStringLiteral("SecondaryAction"));
+    m_restart = makeButton(tr("Restart"), QStringLiteral("SecondaryAction"));
+    m_close = makeButton(tr("Close"), QStringLiteral("SecondaryAction"));
     buttons->addWidget(m_start);
     buttons->addWidget(m_pause);
     buttons->addWidget(m_restart);
@@ -94,7 +94,7 @@ void ExerciseDialog::start()
     m_running = true;
     m_remaining = m_exercise.durationSeconds;
     m_pause->setEnabled(true);
-    m_pause->setText(QStringLiteral("Pause"));
+    m_pause->setText(tr("Pause"));
     showRemaining();
     m_timer->start();
 }
@@ -104,11 +104,11 @@ void ExerciseDialog::togglePause()
     if (m_running) {
         m_running = false;
         m_timer->stop();
-        m_pause->setText(QStringLiteral("Resume"));
+        m_pause->setText(tr("Resume"));
     } else {
         m_running = true;
         m_timer->start();
-        m_pause->setText(QStringLiteral("Pause"));
+        m_pause->setText(tr("Pause"));
     }
 }
 
@@ -124,7 +124,7 @@ void ExerciseDialog::tick()
     }
     m_timer->stop();
     m_pause->setEnabled(false);
-    m_countdown->setText(QStringLiteral("Completed"));
+    m_countdown->setText(tr("Completed"));
     if (!m_credited) {
         m_credited = true;
         if (m_state) {
@@ -135,5 +135,5 @@ void ExerciseDialog::tick()
 
 void ExerciseDialog::showRemaining()
 {
-    m_countdown->setText(QStringLiteral("%1s").arg(m_remaining));
+    m_countdown->setText(tr("%1s").arg(m_remaining));
 }

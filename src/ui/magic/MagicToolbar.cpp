@@ -5,11 +5,11 @@
 
 MagicToolbar::MagicToolbar(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_dark(new QPushButton(QStringLiteral("Dark"))), m_gray(new QPushButton(QStringLiteral("Gray")))
+      m_dark(new QPushButton(tr("Dark"))), m_gray(new QPushButton(tr("Gray")))
 {
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowTitle(QStringLiteral("Glarewell toolbar"));
+    setWindowTitle(tr("Glarewell toolbar"));
     setFixedSize(kWidth, kHeight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);

@@ -1,5 +1,6 @@
 #include "ui/mini/MiniFloatingWindow.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,7 +9,7 @@ MiniFloatingWindow::MiniFloatingWindow(QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowTitle(QStringLiteral("Glarewell countdown"));
+    setWindowTitle(QCoreApplication::translate("MiniFloatingWindow", "Glarewell countdown"));
     setFixedSize(kWidth, kHeight);
 }
 

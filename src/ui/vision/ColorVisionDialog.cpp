@@ -15,9 +15,9 @@ int scaled(quint32 value, int bound)
 } // namespace
 
 ColorVisionDialog::ColorVisionDialog(QWidget *parent, RandomSource random)
-    : VisionQuizDialog(QStringLiteral("Color Vision Test"), QStringLiteral("Color Vision (Ishihara)"),
-                       QStringLiteral("Look at the dots and pick the number you can see hidden in them."),
-                       new IshiharaPlate, static_cast<int>(plateNumbers().size()), std::move(random), parent)
+    : VisionQuizDialog(tr("Color Vision Test"), tr("Color Vision (Ishihara)"),
+                       tr("Look at the dots and pick the number you can see hidden in them."), new IshiharaPlate,
+                       static_cast<int>(plateNumbers().size()), std::move(random), parent)
 {
     m_plate = findChild<IshiharaPlate *>();
     startPlate();
@@ -34,7 +34,7 @@ void ColorVisionDialog::startPlate()
     m_correctNumber = plateNumbers().at(currentRound());
     m_plate->setNumber(m_correctNumber);
     m_plate->rebuild();
-    resetRound(QStringLiteral("Plate"));
+    resetRound(tr("Plate %1 of %2"));
 
     const QList<QPushButton *> buttons = answerButtons();
     m_options = {m_correctNumber};
@@ -54,14 +54,13 @@ void ColorVisionDialog::startPlate()
 
 void ColorVisionDialog::answerClicked(int button)
 {
-    recordAnswer(m_options.at(button) == m_correctNumber,
-                 QStringLiteral("Not quite - the number was %1.").arg(m_correctNumber));
+    recordAnswer(m_options.at(button) == m_correctNumber, tr("Not quite - the number was %1.").arg(m_correctNumber));
 }
 
 QString ColorVisionDialog::summary() const
 {
-    return QStringLiteral("You read %1 of %2 plates correctly. This is a rough screen only; an eye doctor can run a "
-                          "full colour-vision test.")
+    return tr("You read %1 of %2 plates correctly. This is a rough screen only; an eye doctor can run a "
+              "full colour-vision test.")
         .arg(correctCount())
         .arg(roundCount());
 }

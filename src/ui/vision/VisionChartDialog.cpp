@@ -10,12 +10,12 @@
 VisionChartDialog::VisionChartDialog(VisionPreview::Chart chart, QWidget *parent) : QDialog(parent)
 {
     const bool amsler = chart == VisionPreview::AmslerGrid;
-    const QString title = amsler ? QStringLiteral("Amsler Grid") : QStringLiteral("Astigmatism Test");
+    const QString title = amsler ? tr("Amsler Grid") : tr("Astigmatism Test");
     const QString instruction =
-        amsler ? QStringLiteral("Cover one eye and focus on the center dot. If lines seem wavy, blurry, or missing, "
-                                "consult an eye doctor.")
-               : QStringLiteral("Cover one eye and focus on the center. If some lines appear darker or blurrier, "
-                                "follow up with an eye doctor.");
+        amsler ? tr("Cover one eye and focus on the center dot. If lines seem wavy, blurry, or missing, "
+                    "consult an eye doctor.")
+               : tr("Cover one eye and focus on the center. If some lines appear darker or blurrier, "
+                    "follow up with an eye doctor.");
     setWindowTitle(title);
     setObjectName(QStringLiteral("DialogRoot"));
     setModal(true);
@@ -24,7 +24,7 @@ VisionChartDialog::VisionChartDialog(VisionPreview::Chart chart, QWidget *parent
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    m_close = makeButton(QStringLiteral("Close"), QStringLiteral("PrimaryAction"));
+    m_close = makeButton(tr("Close"), QStringLiteral("PrimaryAction"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(m_close);
     layout->addLayout(row);

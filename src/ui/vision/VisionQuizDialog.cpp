@@ -57,10 +57,10 @@ VisionQuizDialog::VisionQuizDialog(const QString &windowTitle, const QString &he
     layout->addLayout(grid);
 
     auto *bottom = new QHBoxLayout;
-    m_close = makeButton(QStringLiteral("Close"), QStringLiteral("SecondaryAction"));
+    m_close = makeButton(tr("Close"), QStringLiteral("SecondaryAction"));
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    m_next = makeButton(QStringLiteral("Next"), QStringLiteral("PrimaryAction"));
+    m_next = makeButton(tr("Next"), QStringLiteral("PrimaryAction"));
     m_next->setEnabled(false);
     connect(m_next, &QPushButton::clicked, this, &VisionQuizDialog::advance);
     bottom->addWidget(m_close);
@@ -70,13 +70,13 @@ VisionQuizDialog::VisionQuizDialog(const QString &windowTitle, const QString &he
     resizeDialog(this, QSize(460, 580));
 }
 
-void VisionQuizDialog::resetRound(const QString &noun)
+void VisionQuizDialog::resetRound(const QString &format)
 {
-    m_roundLabel->setText(QStringLiteral("%1 %2 of %3").arg(noun).arg(m_round + 1).arg(m_roundCount));
+    m_roundLabel->setText(format.arg(m_round + 1).arg(m_roundCount));
     m_feedback->clear();
     m_answered = false;
     m_next->setEnabled(false);
-    m_next->setText(m_round == m_roundCount - 1 ? QStringLiteral("Finish") : QStringLiteral("Next"));
+    m_next->setText(m_round == m_roundCount - 1 ? tr("Finish") : tr("Next"));
     for (QPushButton *button : m_answers) {
         button->setEnabled(true);
     }
@@ -91,7 +91,7 @@ void VisionQuizDialog::recordAnswer(bool correct, const QString &wrongText)
     if (correct) {
         ++m_correct;
     }
-    showFeedback(correct ? QStringLiteral("Correct.") : wrongText);
+    showFeedback(correct ? tr("Correct.") : wrongText);
     for (QPushButton *button : m_answers) {
         button->setEnabled(false);
     }

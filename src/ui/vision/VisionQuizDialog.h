@@ -46,9 +46,10 @@ protected:
     virtual void answerClicked(int button) = 0;
     virtual QString summary() const = 0;
 
-    // The common part of starting a round: the round label reads "<noun> n of N", feedback and answer are
-    // cleared, Next is disabled (and reads "Finish" on the last round) and the answer buttons are enabled.
-    void resetRound(const QString &noun);
+    // The common part of starting a round: the round label is `format` with the round and the count ("Round %1 of %2"),
+    // feedback and answer are cleared, Next is disabled (and reads "Finish" on the last round) and the answer buttons
+    // are enabled.
+    void resetRound(const QString &format);
     // Counts one answer per round: shows "Correct." or the wrong-answer text and locks the round.
     void recordAnswer(bool correct, const QString &wrongText);
     quint32 nextRandom() { return m_random(); }

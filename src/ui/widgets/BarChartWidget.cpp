@@ -59,9 +59,9 @@ QString BarChartWidget::valueText(int value, bool timeLabels)
         return QString::number(value);
     }
     if (value < 60) {
-        return QStringLiteral("%1m").arg(value);
+        return tr("%1m").arg(value);
     }
-    return QStringLiteral("%1h %2m").arg(value / 60).arg(value % 60);
+    return tr("%1h %2m").arg(value / 60).arg(value % 60);
 }
 
 BarChartWidget::TextFonts BarChartWidget::textFonts(qreal slot) const
@@ -112,7 +112,7 @@ void BarChartWidget::paintEvent(QPaintEvent *)
     const qreal h = height();
     if (m_items.isEmpty()) {
         painter.setPen(kLabelColor);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No report data yet"));
+        painter.drawText(rect(), Qt::AlignCenter, tr("No report data yet"));
         return;
     }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString kIdlePlaceholder = QStringLiteral("Click, then press keys");
-const QString kListeningPlaceholder = QStringLiteral("Press keys... (Esc removes)");
+const char *const kIdlePlaceholder = QT_TRANSLATE_NOOP("HotkeyEdit", "Click, then press keys");
+const char *const kListeningPlaceholder = QT_TRANSLATE_NOOP("HotkeyEdit", "Press keys... (Esc removes)");
 
 } // namespace
 
@@ -17,9 +17,9 @@ HotkeyEdit::HotkeyEdit(QWidget *parent) : QLineEdit(parent)
 {
     setReadOnly(true);
     setFocusPolicy(Qt::StrongFocus);
-    setPlaceholderText(kIdlePlaceholder);
-    setToolTip(QStringLiteral("Click the field, then press the key or combination you want (F8, Shift+B or "
-                              "Ctrl+Alt+B all work).\nEsc removes the shortcut, Backspace clears it while listening."));
+    setPlaceholderText(tr(kIdlePlaceholder));
+    setToolTip(tr("Click the field, then press the key or combination you want (F8, Shift+B or "
+                  "Ctrl+Alt+B all work).\nEsc removes the shortcut, Backspace clears it while listening."));
 }
 
 void HotkeyEdit::store(const QString &text)
@@ -90,14 +90,14 @@ void HotkeyEdit::mousePressEvent(QMouseEvent *event)
 
 void HotkeyEdit::focusInEvent(QFocusEvent *event)
 {
-    setPlaceholderText(kListeningPlaceholder);
+    setPlaceholderText(tr(kListeningPlaceholder));
     QLineEdit::focusInEvent(event);
     emit listeningChanged(true);
 }
 
 void HotkeyEdit::focusOutEvent(QFocusEvent *event)
 {
-    setPlaceholderText(kIdlePlaceholder);
+    setPlaceholderText(tr(kIdlePlaceholder));
     QLineEdit::focusOutEvent(event);
     emit listeningChanged(false);
 }

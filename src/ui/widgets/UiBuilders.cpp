@@ -2,6 +2,7 @@
 
 #include "ui/widgets/GlassCard.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -69,7 +70,7 @@ LabelledSlider addLabelledSlider(QVBoxLayout *layout, const QString &label)
     row->addWidget(makeLabel(label, QStringLiteral("MutedText")));
     row->addStretch(1);
     auto *value = makeLabel(QString(), QStringLiteral("MutedText"));
-    value->setAccessibleName(label + QStringLiteral(" value"));
+    value->setAccessibleName(QCoreApplication::translate("UiBuilders", "%1 value").arg(label));
     row->addWidget(value);
     layout->addLayout(row);
     auto *slider = new QSlider(Qt::Horizontal);
@@ -160,18 +161,20 @@ QWidget *makePageHeader(const QString &title, const QString &subtitle)
 void showFeatureHelp(QWidget *parent, const QString &title, const QString &summary, const QList<QString> &lines)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("%1 - how it works").arg(title));
+    dialog.setWindowTitle(QCoreApplication::translate("UiBuilders", "%1 - how it works").arg(title));
     dialog.setObjectName(QStringLiteral("DialogRoot"));
     dialog.setMinimumWidth(420);
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 22, 24, 18);
     layout->setSpacing(10);
-    layout->addWidget(makeLabel(QStringLiteral("%1 - how it works").arg(title), QStringLiteral("SectionTitle"), true));
+    layout->addWidget(makeLabel(QCoreApplication::translate("UiBuilders", "%1 - how it works").arg(title),
+                                QStringLiteral("SectionTitle"), true));
     layout->addWidget(makeLabel(summary, QStringLiteral("MutedText"), true));
     if (!lines.isEmpty()) {
         layout->addSpacing(4);
         for (const QString &line : lines) {
-            layout->addWidget(makeLabel(QStringLiteral("•  %1").arg(line), QStringLiteral("MutedText"), true));
+            layout->addWidget(makeLabel(QCoreApplication::translate("UiBuilders", "•  %1").arg(line),
+                                        QStringLiteral("MutedText"), true));
         }
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);

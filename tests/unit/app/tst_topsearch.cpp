@@ -345,8 +345,11 @@ private slots:
         QTest::keyClicks(w.search, QStringLiteral("pause"));
         QTRY_VERIFY(w.search->isIndexed());
         SearchPopup *popup = w.search->popup();
-        QCOMPARE(popup->item(1)->text(), QStringLiteral("Auto pause for full-screen apps"));
-        QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(popup->item(1)).center());
+        const QList<QListWidgetItem *> rows =
+            popup->findItems(QStringLiteral("Auto pause for full-screen apps"), Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(popup->row(rows.first()) > 0);
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(rows.first()).center());
 
         QVERIFY(!popup->isVisible());
         QCOMPARE(w.window.pageStack()->currentIndex(), kProtect);

@@ -30,36 +30,35 @@ QWidget *FilterTab::createFilterControlsCard()
 {
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout, true);
-    const QString title = QStringLiteral("Filter Controls");
+    const QString title = tr("Filter Controls");
     layout->addWidget(makeSectionHeader(
-        this, title, QStringLiteral("Adjust how strong the blue-light filter is and how much the screen is dimmed."),
-        {QStringLiteral("Filter intensity softens the blue light. Higher values look warmer and reduce eye strain."),
-         QStringLiteral("Screen dimming lowers overall brightness without changing the colours."),
-         QStringLiteral("Both apply live to every screen through a transparent overlay, so you see the change "
-                        "while you drag."),
-         QStringLiteral("Use \"Toggle Live Filter\" to switch the whole filter on or off, and \"Reset Defaults\" to "
-                        "start over.")}));
-    layout->addWidget(makeLabel(
-        QStringLiteral("These controls now drive a real desktop overlay, so the filter changes live on your screen."),
-        QStringLiteral("MutedText"), true));
+        this, title, tr("Adjust how strong the blue-light filter is and how much the screen is dimmed."),
+        {tr("Filter intensity softens the blue light. Higher values look warmer and reduce eye strain."),
+         tr("Screen dimming lowers overall brightness without changing the colours."),
+         tr("Both apply live to every screen through a transparent overlay, so you see the change "
+            "while you drag."),
+         tr("Use \"Toggle Live Filter\" to switch the whole filter on or off, and \"Reset Defaults\" to "
+            "start over.")}));
+    layout->addWidget(
+        makeLabel(tr("These controls now drive a real desktop overlay, so the filter changes live on your screen."),
+                  QStringLiteral("MutedText"), true));
 
     m_pathLabel = makeLabel(FilterOverlayController::describe(FilterOverlayController::Path::Overlays),
                             QStringLiteral("MutedText"), true);
     layout->addWidget(m_pathLabel);
 
-    m_intensitySlider =
-        addSliderRow(layout, QStringLiteral("Filter intensity"), Pref::filterIntensity, m_intensityValue);
-    m_dimmingSlider = addSliderRow(layout, QStringLiteral("Screen dimming"), Pref::dimmingStrength, m_dimmingValue);
-    m_breakReminderCheck = addCheck(layout, QStringLiteral("20-20-20 break reminders"), Pref::breakReminderEnabled);
-    m_autoPauseCheck = addCheck(layout, QStringLiteral("Auto pause for full-screen apps"), Pref::autoPauseEnabled);
+    m_intensitySlider = addSliderRow(layout, tr("Filter intensity"), Pref::filterIntensity, m_intensityValue);
+    m_dimmingSlider = addSliderRow(layout, tr("Screen dimming"), Pref::dimmingStrength, m_dimmingValue);
+    m_breakReminderCheck = addCheck(layout, tr("20-20-20 break reminders"), Pref::breakReminderEnabled);
+    m_autoPauseCheck = addCheck(layout, tr("Auto pause for full-screen apps"), Pref::autoPauseEnabled);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_testBreakButton = makeButton(QStringLiteral("Test 20-20-20"), QStringLiteral("SecondaryAction"));
+    m_testBreakButton = makeButton(tr("Test 20-20-20"), QStringLiteral("SecondaryAction"));
     connect(m_testBreakButton, &QPushButton::clicked, this, &FilterTab::testBreakReminderRequested);
-    m_toggleFilterButton = makeButton(QStringLiteral("Toggle Live Filter"), QStringLiteral("SecondaryAction"));
+    m_toggleFilterButton = makeButton(tr("Toggle Live Filter"), QStringLiteral("SecondaryAction"));
     connect(m_toggleFilterButton, &QPushButton::clicked, this, &FilterTab::toggleProtectionRequested);
-    m_resetButton = makeButton(QStringLiteral("Reset Defaults"), QStringLiteral("SecondaryAction"));
+    m_resetButton = makeButton(tr("Reset Defaults"), QStringLiteral("SecondaryAction"));
     connect(m_resetButton, &QPushButton::clicked, this, [this] { m_state.resetFilterDefaults(); });
     buttons->addWidget(m_testBreakButton);
     buttons->addWidget(m_toggleFilterButton);
@@ -78,14 +77,14 @@ QWidget *FilterTab::createModePaletteCard()
 {
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout, false);
-    layout->addWidget(makeSectionHeader(
-        this, QStringLiteral("Mode Palette"), QStringLiteral("Ready-made colour presets you can apply with one click."),
-        {QStringLiteral("Each button applies a preset combination of colour temperature and dimming for a common "
-                        "situation."),
-         QStringLiteral("Examples are Reading, Movie, Work, Sleep, Relax and Dim."),
-         QStringLiteral("Pick the one that matches what you are doing, then fine-tune it with the sliders if you "
-                        "like.")}));
-    layout->addWidget(makeLabel(QStringLiteral("The preset names and colors come from the Android filter palette."),
+    layout->addWidget(
+        makeSectionHeader(this, tr("Mode Palette"), tr("Ready-made colour presets you can apply with one click."),
+                          {tr("Each button applies a preset combination of colour temperature and dimming for a common "
+                              "situation."),
+                           tr("Examples are Reading, Movie, Work, Sleep, Relax and Dim."),
+                           tr("Pick the one that matches what you are doing, then fine-tune it with the sliders if you "
+                              "like.")}));
+    layout->addWidget(makeLabel(tr("The preset names and colors come from the Android filter palette."),
                                 QStringLiteral("MutedText"), true));
     auto *chips = new QGridLayout;
     chips->setSpacing(10);
@@ -102,26 +101,25 @@ QWidget *FilterTab::createDisplayCard()
 {
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout, false);
-    layout->addWidget(makeSectionHeader(
-        this, QStringLiteral("Display"), QStringLiteral("Fine-tune how the filter is applied to the screen."),
-        {QStringLiteral("Smooth transitions fade the filter in and out instead of changing it instantly."),
-         QStringLiteral("Wider colour-temperature range unlocks the full 0K to 10000K span for finer warm/cool "
-                        "control."),
-         QStringLiteral("Wider brightness range unlocks the full 0 to 100 dimming span.")}));
     layout->addWidget(
-        makeLabel(QStringLiteral("How the filter is applied to the screen."), QStringLiteral("MutedText"), true));
+        makeSectionHeader(this, tr("Display"), tr("Fine-tune how the filter is applied to the screen."),
+                          {tr("Smooth transitions fade the filter in and out instead of changing it instantly."),
+                           tr("Wider colour-temperature range unlocks the full 0K to 10000K span for finer warm/cool "
+                              "control."),
+                           tr("Wider brightness range unlocks the full 0 to 100 dimming span.")}));
+    layout->addWidget(makeLabel(tr("How the filter is applied to the screen."), QStringLiteral("MutedText"), true));
 
-    m_smoothCheck = addCheck(layout, QStringLiteral("Enable smooth transitions"), Pref::smoothTransitionEnabled);
-    m_wideColorCheck = addCheck(layout, QStringLiteral("Use wider colour temperature range (0K – 10000K)"),
-                                Pref::wideColorRangeEnabled);
+    m_smoothCheck = addCheck(layout, tr("Enable smooth transitions"), Pref::smoothTransitionEnabled);
+    m_wideColorCheck =
+        addCheck(layout, tr("Use wider colour temperature range (0K – 10000K)"), Pref::wideColorRangeEnabled);
     m_wideBrightnessCheck =
-        addCheck(layout, QStringLiteral("Use wider brightness range (0 – 100)"), Pref::wideBrightnessRangeEnabled);
+        addCheck(layout, tr("Use wider brightness range (0 – 100)"), Pref::wideBrightnessRangeEnabled);
     return card;
 }
 
 QPushButton *FilterTab::createPaletteButton(const QString &name, const QColor &colour)
 {
-    auto *chip = new QPushButton(name);
+    auto *chip = new QPushButton(ColorMode::displayName(name));
     chip->setCheckable(true);
     chip->setObjectName(QStringLiteral("PaletteChip"));
     chip->setStyleSheet(QStringLiteral("QPushButton#PaletteChip { border-left: 5px solid %1; }").arg(colour.name()));

@@ -87,8 +87,8 @@ void RemindersTab::addFileRow(QVBoxLayout *layout, const QString &label, const Q
     edit->setObjectName(QStringLiteral("FieldInput"));
     edit->setPlaceholderText(label);
     edit->setAccessibleName(label);
-    auto *select = makeButton(QStringLiteral("Select"), QStringLiteral("SecondaryAction"));
-    select->setAccessibleName(label + QStringLiteral(" select"));
+    auto *select = makeButton(tr("Select"), QStringLiteral("SecondaryAction"));
+    select->setAccessibleName(tr("%1 select").arg(label));
     row->addWidget(edit, 1);
     row->addWidget(select);
     layout->addLayout(row);
@@ -106,60 +106,52 @@ QWidget *RemindersTab::buildRelaxCard()
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
     layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Relax Eyes"),
-        QStringLiteral("Reminds you to look away from the screen and rest your eyes at set intervals."),
-        {QStringLiteral("Enable the reminder, then choose how often it appears and how many minutes each rest lasts."),
-         QStringLiteral("At the chosen time a break screen covers every monitor and blocks the computer until the "
-                        "rest ends."),
-         QStringLiteral("Optional extras: keep the screen awake, require a password to end a break early, play a "
-                        "sound or music, and pick a break wallpaper.")}));
+        card, tr("Relax Eyes"), tr("Reminds you to look away from the screen and rest your eyes at set intervals."),
+        {tr("Enable the reminder, then choose how often it appears and how many minutes each rest lasts."),
+         tr("At the chosen time a break screen covers every monitor and blocks the computer until the "
+            "rest ends."),
+         tr("Optional extras: keep the screen awake, require a password to end a break early, play a "
+            "sound or music, and pick a break wallpaper.")}));
 
-    addCheck(layout, QStringLiteral("Enable reminder"), Pref::relaxEyesReminderEnabled);
-    addChoice<int>(
-        layout, QStringLiteral("Interval"),
-        {QStringLiteral("15 min"), QStringLiteral("30 min"), QStringLiteral("60 min"), QStringLiteral("90 min")},
-        {15, 30, 60, 90}, Pref::relaxIntervalMinutes,
-        [](const int &minutes) { return QStringLiteral("%1 min").arg(minutes); });
-    addChoice(layout, QStringLiteral("Duration"),
-              {QStringLiteral("1 min"), QStringLiteral("2 min"), QStringLiteral("5 min"), QStringLiteral("10 min"),
-               QStringLiteral("15 min"), QStringLiteral("30 min")},
+    addCheck(layout, tr("Enable reminder"), Pref::relaxEyesReminderEnabled);
+    addChoice<int>(layout, tr("Interval"), {tr("15 min"), tr("30 min"), tr("60 min"), tr("90 min")}, {15, 30, 60, 90},
+                   Pref::relaxIntervalMinutes, [](const int &minutes) { return tr("%1 min").arg(minutes); });
+    addChoice(layout, tr("Duration"), {tr("1 min"), tr("2 min"), tr("5 min"), tr("10 min"), tr("15 min"), tr("30 min")},
               {60, 120, 300, 600, 900, 1800}, Pref::relaxDurationSeconds, [](const int &seconds) {
-                  return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(seconds / 60)
-                                           : QStringLiteral("%1 s").arg(seconds);
+                  return seconds % 60 == 0 ? tr("%1 min").arg(seconds / 60) : tr("%1 s").arg(seconds);
               });
     layout->addWidget(makeLabel(m_wording.breakBlocks, QStringLiteral("MutedText"), true));
-    addCheck(layout, QStringLiteral("Keep screen awake"), Pref::relaxKeepScreenOnEnabled);
-    addCheck(layout, QStringLiteral("Pomodoro technique mode"), Pref::pomodoroEnabled);
-    addSpin(layout, QStringLiteral("Every"), QStringLiteral(" min work"), Pref::pomodoroWorkMinutes);
-    addSpin(layout, QStringLiteral("Rest"), QStringLiteral(" min"), Pref::pomodoroRestMinutes);
+    addCheck(layout, tr("Keep screen awake"), Pref::relaxKeepScreenOnEnabled);
+    addCheck(layout, tr("Pomodoro technique mode"), Pref::pomodoroEnabled);
+    addSpin(layout, tr("Every"), tr(" min work"), Pref::pomodoroWorkMinutes);
+    addSpin(layout, tr("Rest"), tr(" min"), Pref::pomodoroRestMinutes);
 
-    layout->addWidget(makeLabel(QStringLiteral("Break screen"), QStringLiteral("SmallTitle")));
-    addSlider(layout, QStringLiteral("Transparency"), Pref::relaxTransparencyPercent);
-    addCheck(layout, QStringLiteral("Fade in / fade out"), Pref::relaxFadeEnabled);
+    layout->addWidget(makeLabel(tr("Break screen"), QStringLiteral("SmallTitle")));
+    addSlider(layout, tr("Transparency"), Pref::relaxTransparencyPercent);
+    addCheck(layout, tr("Fade in / fade out"), Pref::relaxFadeEnabled);
     addCheck(layout, m_wording.lockAtBreakEnd, Pref::relaxLockAtEnd);
-    addCheck(layout, QStringLiteral("Allow \"Resume Work\" button during a break"), Pref::relaxAllowResumeEnabled);
-    addCheck(layout, QStringLiteral("Require password to skip"), Pref::relaxPasswordEnabled);
-    auto *setPasswordButton = makeButton(QStringLiteral("Set password"), QStringLiteral("SecondaryAction"));
+    addCheck(layout, tr("Allow \"Resume Work\" button during a break"), Pref::relaxAllowResumeEnabled);
+    addCheck(layout, tr("Require password to skip"), Pref::relaxPasswordEnabled);
+    auto *setPasswordButton = makeButton(tr("Set password"), QStringLiteral("SecondaryAction"));
     connect(setPasswordButton, &QPushButton::clicked, this, &RemindersTab::setPassword);
     auto *passwordRow = new QHBoxLayout;
     passwordRow->addWidget(setPasswordButton);
     passwordRow->addStretch(1);
     layout->addLayout(passwordRow);
-    addSpin(layout, QStringLiteral("Snooze limit"), QStringLiteral(" times"), Pref::relaxDelayLimit);
-    addSpin(layout, QStringLiteral("Pause when idle >"), QStringLiteral(" min (0 = off)"),
-            Pref::relaxPauseOnIdleMinutes);
-    addFileRow(layout, QStringLiteral("Alert sound (WAV) at break end"),
-               QStringLiteral("WAV files (*.wav);;All files (*.*)"), Pref::relaxAlertSoundPath);
-    addFileRow(layout, QStringLiteral("Music during break"),
-               QStringLiteral("Audio files (*.wav *.mp3 *.ogg *.flac);;All files (*.*)"), Pref::relaxMusicPath);
-    addFileRow(layout, QStringLiteral("Custom wallpaper"),
-               QStringLiteral("Image files (*.png *.jpg *.jpeg *.bmp);;All files (*.*)"), Pref::relaxWallpaperPath);
+    addSpin(layout, tr("Snooze limit"), tr(" times"), Pref::relaxDelayLimit);
+    addSpin(layout, tr("Pause when idle >"), tr(" min (0 = off)"), Pref::relaxPauseOnIdleMinutes);
+    addFileRow(layout, tr("Alert sound (WAV) at break end"), tr("WAV files (*.wav);;All files (*.*)"),
+               Pref::relaxAlertSoundPath);
+    addFileRow(layout, tr("Music during break"), tr("Audio files (*.wav *.mp3 *.ogg *.flac);;All files (*.*)"),
+               Pref::relaxMusicPath);
+    addFileRow(layout, tr("Custom wallpaper"), tr("Image files (*.png *.jpg *.jpeg *.bmp);;All files (*.*)"),
+               Pref::relaxWallpaperPath);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto *test = makeButton(QStringLiteral("Test Relax Reminder"), QStringLiteral("SecondaryAction"));
+    auto *test = makeButton(tr("Test Relax Reminder"), QStringLiteral("SecondaryAction"));
     connect(test, &QPushButton::clicked, this, &RemindersTab::previewRequested);
-    auto *reset = makeButton(QStringLiteral("Reset Defaults"), QStringLiteral("SecondaryAction"));
+    auto *reset = makeButton(tr("Reset Defaults"), QStringLiteral("SecondaryAction"));
     connect(reset, &QPushButton::clicked, this, [this] { m_state.resetRelaxDefaults(); });
     buttons->addWidget(test);
     buttons->addWidget(reset);
@@ -173,32 +165,31 @@ QWidget *RemindersTab::buildNotificationsCard()
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
     layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Break Notifications"),
-        QStringLiteral("Choose how the break reminder looks and rotate wallpapers during breaks."),
-        {QStringLiteral("Notification mode decides how the rest reminder is shown: a full professional screen, a "
-                        "simple notice, or none."),
-         QStringLiteral("Turn on \"Random lock-screen wallpaper\" to show a different picture at each break."),
-         QStringLiteral("Point \"Wallpaper folder\" at the folder that holds those pictures."),
+        card, tr("Break Notifications"), tr("Choose how the break reminder looks and rotate wallpapers during breaks."),
+        {tr("Notification mode decides how the rest reminder is shown: a full professional screen, a "
+            "simple notice, or none."),
+         tr("Turn on \"Random lock-screen wallpaper\" to show a different picture at each break."),
+         tr("Point \"Wallpaper folder\" at the folder that holds those pictures."),
          tr("While another program records from a microphone (a call) or the desktop's do-not-disturb is on, "
             "reminders that fall due wait, and come a minute after it ends.")}));
-    addChoice<QString>(layout, QStringLiteral("Notification mode:"),
-                       {QStringLiteral("Full-screen blocking break"), QStringLiteral("Simplified rest notification"),
-                        QStringLiteral("No rest notification")},
-                       {QStringLiteral("professional"), QStringLiteral("simplified"), QStringLiteral("none")},
-                       Pref::relaxNotificationMode);
+    addChoice<QString>(
+        layout, tr("Notification mode:"),
+        {tr("Full-screen blocking break"), tr("Simplified rest notification"), tr("No rest notification")},
+        {QStringLiteral("professional"), QStringLiteral("simplified"), QStringLiteral("none")},
+        Pref::relaxNotificationMode);
     addCheck(layout, tr("Hold reminders during calls and do-not-disturb"), Pref::holdDuringCallsEnabled);
-    addCheck(layout, QStringLiteral("Random lock-screen wallpaper"), Pref::relaxRandomWallpaperEnabled);
+    addCheck(layout, tr("Random lock-screen wallpaper"), Pref::relaxRandomWallpaperEnabled);
 
     auto *folder = new QLineEdit;
     folder->setObjectName(QStringLiteral("FieldInput"));
-    folder->setPlaceholderText(QStringLiteral("Folder containing wallpapers..."));
-    auto *browse = makeButton(QStringLiteral("Browse"), QStringLiteral("SecondaryAction"));
-    auto *row = addLabelledRow(layout, QStringLiteral("Wallpaper folder:"), folder);
+    folder->setPlaceholderText(tr("Folder containing wallpapers..."));
+    auto *browse = makeButton(tr("Browse"), QStringLiteral("SecondaryAction"));
+    auto *row = addLabelledRow(layout, tr("Wallpaper folder:"), folder);
     row->setStretchFactor(folder, 1);
     row->addWidget(browse);
     m_binder->path(folder, Pref::relaxWallpaperFolder);
     connect(browse, &QPushButton::clicked, this, [this, folder] {
-        const QString chosen = m_chooseFolder(QStringLiteral("Select wallpaper folder"));
+        const QString chosen = m_chooseFolder(tr("Select wallpaper folder"));
         if (!chosen.isEmpty()) {
             m_binder->pick(folder, chosen);
         }
@@ -211,22 +202,20 @@ QWidget *RemindersTab::buildMiniWindowCard()
 {
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
-    layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Desktop Mini Window"),
-        QStringLiteral("A small always-on-top window that shows the time left until your next break."),
-        {QStringLiteral("Turn it on to keep the break countdown visible on the desktop."),
-         QStringLiteral("Pick \"Mini progress bar\" for a thin bar or \"Mini window\" for a small panel with a "
-                        "countdown."),
-         QStringLiteral("Turn on \"Automatically translucent\" so it fades into the background, or set a fixed "
-                        "transparency.")}));
-    addCheck(layout, QStringLiteral("Show desktop mini floating window"), Pref::miniFloatingWindowEnabled);
-    addChoice<QString>(layout, QStringLiteral("Style:"),
-                       {QStringLiteral("Mini progress bar"), QStringLiteral("Mini window")},
+    layout->addWidget(
+        makeSectionHeader(card, tr("Desktop Mini Window"),
+                          tr("A small always-on-top window that shows the time left until your next break."),
+                          {tr("Turn it on to keep the break countdown visible on the desktop."),
+                           tr("Pick \"Mini progress bar\" for a thin bar or \"Mini window\" for a small panel with a "
+                              "countdown."),
+                           tr("Turn on \"Automatically translucent\" so it fades into the background, or set a fixed "
+                              "transparency.")}));
+    addCheck(layout, tr("Show desktop mini floating window"), Pref::miniFloatingWindowEnabled);
+    addChoice<QString>(layout, tr("Style:"), {tr("Mini progress bar"), tr("Mini window")},
                        {QStringLiteral("progress"), QStringLiteral("window")}, Pref::miniFloatingWindowStyle);
-    addCheck(layout, QStringLiteral("Automatically translucent"), Pref::miniFloatingAutoTranslucent);
+    addCheck(layout, tr("Automatically translucent"), Pref::miniFloatingAutoTranslucent);
     // The setting itself has no limit; the control offers the range the window can show.
-    addSpin(layout, QStringLiteral("Transparency:"), QStringLiteral("%"), Pref::miniFloatingTransparencyPercent,
-            IntRange{10, 100});
+    addSpin(layout, tr("Transparency:"), QStringLiteral("%"), Pref::miniFloatingTransparencyPercent, IntRange{10, 100});
     layout->addStretch(1);
     return card;
 }
@@ -234,17 +223,17 @@ QWidget *RemindersTab::buildMiniWindowCard()
 void RemindersTab::setPassword()
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, QStringLiteral("Set break password"),
-        QStringLiteral("Enter a password to skip breaks (leave empty to clear):"), QLineEdit::Password, QString(), &ok);
+    const QString text = QInputDialog::getText(this, tr("Set break password"),
+                                               tr("Enter a password to skip breaks (leave empty to clear):"),
+                                               QLineEdit::Password, QString(), &ok);
     if (!ok) {
         return;
     }
     if (text.isEmpty()) {
         m_state.clearRelaxPassword();
-        QMessageBox::information(this, QStringLiteral("Glarewell"), QStringLiteral("Break password cleared."));
+        QMessageBox::information(this, QStringLiteral("Glarewell"), tr("Break password cleared."));
     } else {
         m_state.setRelaxPassword(text);
-        QMessageBox::information(this, QStringLiteral("Glarewell"), QStringLiteral("Break password set."));
+        QMessageBox::information(this, QStringLiteral("Glarewell"), tr("Break password set."));
     }
 }

@@ -32,14 +32,14 @@ QWidget *ScheduleTab::buildDayNightCard()
 {
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
-    const QString title = QStringLiteral("Auto Day/Night");
+    const QString title = tr("Auto Day/Night");
     layout->addWidget(makeSectionHeader(
-        card, title, QStringLiteral("Switches the filter automatically between daytime and night-time settings."),
-        {QStringLiteral("Set the time your day starts and the time your night starts."),
-         QStringLiteral("Day tint and Day dim apply between those times; Night tint and Night dim apply for the rest "
-                        "of the day."),
-         QStringLiteral("This lets the filter grow warmer and dimmer in the evening without you changing anything "
-                        "by hand.")}));
+        card, title, tr("Switches the filter automatically between daytime and night-time settings."),
+        {tr("Set the time your day starts and the time your night starts."),
+         tr("Day tint and Day dim apply between those times; Night tint and Night dim apply for the rest "
+            "of the day."),
+         tr("This lets the filter grow warmer and dimmer in the evening without you changing anything "
+            "by hand.")}));
 
     auto *enabled = new QCheckBox(title);
     layout->addWidget(enabled);
@@ -51,18 +51,18 @@ QWidget *ScheduleTab::buildDayNightCard()
         addLabelledRow(layout, label, edit);
         m_binder->time(edit, preference);
     };
-    addTime(QStringLiteral("Day starts at:"), Pref::dayStartTime);
-    addTime(QStringLiteral("Night starts at:"), Pref::nightStartTime);
+    addTime(tr("Day starts at:"), Pref::dayStartTime);
+    addTime(tr("Night starts at:"), Pref::nightStartTime);
 
     const auto addPercent = [this, layout](const QString &label, const Preference<int> &preference) {
         auto *spin = new QSpinBox;
         addLabelledRow(layout, label, spin);
         m_binder->spin(spin, preference, IntRange{0, 100});
     };
-    addPercent(QStringLiteral("Day tint:"), Pref::dayFilterIntensity);
-    addPercent(QStringLiteral("Day dim:"), Pref::dayDimmingStrength);
-    addPercent(QStringLiteral("Night tint:"), Pref::nightFilterIntensity);
-    addPercent(QStringLiteral("Night dim:"), Pref::nightDimmingStrength);
+    addPercent(tr("Day tint:"), Pref::dayFilterIntensity);
+    addPercent(tr("Day dim:"), Pref::dayDimmingStrength);
+    addPercent(tr("Night tint:"), Pref::nightFilterIntensity);
+    addPercent(tr("Night dim:"), Pref::nightDimmingStrength);
     layout->addStretch(1);
     return card;
 }
@@ -72,34 +72,32 @@ QWidget *ScheduleTab::buildAutoDarkCard()
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
     layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Auto Dark"), m_wording.autoDarkSummary,
-        {QStringLiteral("Choose when your day starts and when your night starts."), m_wording.autoDarkDayNight,
-         QStringLiteral("The transparent taskbar option also makes the taskbar see-through (needs administrator "
-                        "rights).")}));
+        card, tr("Auto Dark"), m_wording.autoDarkSummary,
+        {tr("Choose when your day starts and when your night starts."), m_wording.autoDarkDayNight,
+         tr("The transparent taskbar option also makes the taskbar see-through (needs administrator rights).")}));
 
     auto *enabled = new QCheckBox(m_wording.autoDarkSwitch);
     layout->addWidget(enabled);
     m_binder->check(enabled, Pref::autoDarkEnabled);
-    for (const auto &[label, preference] :
-         {std::pair{QStringLiteral("Day starts at:"), &Pref::autoDarkDayStartTime},
-          std::pair{QStringLiteral("Night starts at:"), &Pref::autoDarkNightStartTime}}) {
+    for (const auto &[label, preference] : {std::pair{tr("Day starts at:"), &Pref::autoDarkDayStartTime},
+                                            std::pair{tr("Night starts at:"), &Pref::autoDarkNightStartTime}}) {
         auto *edit = new QTimeEdit;
         edit->setDisplayFormat(QStringLiteral("hh:mm"));
         addLabelledRow(layout, label, edit);
-        edit->setAccessibleName(QStringLiteral("Auto Dark ") + label);
+        edit->setAccessibleName(tr("Auto Dark %1").arg(label));
         m_binder->time(edit, *preference);
     }
-    m_themeNote = makeLabel(QStringLiteral("This desktop offers no light/dark switch: the schedule is kept, and "
-                                           "nothing on the desktop changes."),
+    m_themeNote = makeLabel(tr("This desktop offers no light/dark switch: the schedule is kept, and "
+                               "nothing on the desktop changes."),
                             QStringLiteral("MutedText"), true);
     m_themeNote->hide();
     layout->addWidget(m_themeNote);
 
-    m_transparentTaskbar = new QCheckBox(QStringLiteral("Transparent taskbar (requires admin)"));
+    m_transparentTaskbar = new QCheckBox(tr("Transparent taskbar (requires admin)"));
     layout->addWidget(m_transparentTaskbar);
     m_binder->check(m_transparentTaskbar, Pref::autoDarkTransparentTaskbar);
-    m_taskbarNote = makeLabel(QStringLiteral("The taskbar has no transparency setting on this system."),
-                              QStringLiteral("MutedText"), true);
+    m_taskbarNote =
+        makeLabel(tr("The taskbar has no transparency setting on this system."), QStringLiteral("MutedText"), true);
     m_taskbarNote->hide();
     layout->addWidget(m_taskbarNote);
     layout->addStretch(1);

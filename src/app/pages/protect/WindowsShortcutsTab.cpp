@@ -62,36 +62,35 @@ QWidget *WindowsShortcutsTab::buildMagicWindowCard()
 {
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
-    layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Magic Window"),
-        QStringLiteral("A small hover toolbar that appears over a window's title bar."),
-        {QStringLiteral("When enabled, moving the mouse to the top of a window shows a compact toolbar."),
-         QStringLiteral("Use it to switch to dark or grey mode and back without opening the main window."),
-         QStringLiteral("Choose where the toolbar appears, how far it is offset, and how long it waits before "
-                        "appearing.")}));
-    auto *enabled = new QCheckBox(QStringLiteral("Enable Magic Window"));
+    layout->addWidget(
+        makeSectionHeader(card, tr("Magic Window"), tr("A small hover toolbar that appears over a window's title bar."),
+                          {tr("When enabled, moving the mouse to the top of a window shows a compact toolbar."),
+                           tr("Use it to switch to dark or grey mode and back without opening the main window."),
+                           tr("Choose where the toolbar appears, how far it is offset, and how long it waits before "
+                              "appearing.")}));
+    auto *enabled = new QCheckBox(tr("Enable Magic Window"));
     layout->addWidget(enabled);
     m_binder->check(enabled, Pref::magicWindowEnabled);
-    auto *hover = new QCheckBox(QStringLiteral("Show Magic Toolbar on title-bar hover"));
+    auto *hover = new QCheckBox(tr("Show Magic Toolbar on title-bar hover"));
     layout->addWidget(hover);
     m_binder->check(hover, Pref::magicToolbarShowOnHover);
 
     auto *colourRow = new QHBoxLayout;
     colourRow->setSpacing(10);
-    colourRow->addWidget(makeLabel(QStringLiteral("Magic Toolbar color:"), QStringLiteral("MutedText")));
+    colourRow->addWidget(makeLabel(tr("Magic Toolbar color:"), QStringLiteral("MutedText")));
     colourRow->addStretch(1);
     m_toolbarSwatch = new QPushButton;
-    m_toolbarSwatch->setAccessibleName(QStringLiteral("Magic Toolbar color"));
+    m_toolbarSwatch->setAccessibleName(tr("Magic Toolbar color"));
     m_toolbarSwatch->setFixedSize(28, 28);
     connect(m_toolbarSwatch, &QPushButton::clicked, this, [this] {
-        const QColor chosen = m_chooseColor(QStringLiteral("Magic Toolbar color"), m_state.magicToolbarColor());
+        const QColor chosen = m_chooseColor(tr("Magic Toolbar color"), m_state.magicToolbarColor());
         if (chosen.isValid()) {
             m_state.setMagicToolbarColor(chosen);
             showToolbarColor();
         }
     });
-    auto *reset = makeButton(QStringLiteral("Reset"), QStringLiteral("SecondaryAction"));
-    reset->setAccessibleName(QStringLiteral("Reset toolbar color"));
+    auto *reset = makeButton(tr("Reset"), QStringLiteral("SecondaryAction"));
+    reset->setAccessibleName(tr("Reset toolbar color"));
     connect(reset, &QPushButton::clicked, this, [this] {
         m_state.setMagicToolbarColor(QColor(120, 90, 255));
         showToolbarColor();
@@ -101,18 +100,17 @@ QWidget *WindowsShortcutsTab::buildMagicWindowCard()
     layout->addLayout(colourRow);
 
     auto *placement = new QComboBox;
-    placement->setAccessibleName(QStringLiteral("Placement:"));
-    addLabelledRow(layout, QStringLiteral("Placement:"), placement);
-    m_binder->choice<QString>(placement, Pref::magicToolbarPlacement,
-                              {QStringLiteral("Center"), QStringLiteral("Left"), QStringLiteral("Right")},
+    placement->setAccessibleName(tr("Placement:"));
+    addLabelledRow(layout, tr("Placement:"), placement);
+    m_binder->choice<QString>(placement, Pref::magicToolbarPlacement, {tr("Center"), tr("Left"), tr("Right")},
                               {QStringLiteral("center"), QStringLiteral("left"), QStringLiteral("right")});
     const auto addSlider = [this, layout](const QString &label, const Preference<int> &preference, int low, int high) {
         const LabelledSlider row = addLabelledSlider(layout, label);
         row.slider->setRange(low, high);
         m_binder->slider(row.slider, preference, row.value);
     };
-    addSlider(QStringLiteral("Position offset:"), Pref::magicToolbarOffset, -300, 300);
-    addSlider(QStringLiteral("Delay (ms):"), Pref::magicToolbarDelayMs, 0, 2000);
+    addSlider(tr("Position offset:"), Pref::magicToolbarOffset, -300, 300);
+    addSlider(tr("Delay (ms):"), Pref::magicToolbarDelayMs, 0, 2000);
     addHotkeyRow(layout, QStringLiteral("magicDarkMode"));
     addHotkeyRow(layout, QStringLiteral("magicGrayMode"));
     layout->addStretch(1);
@@ -124,13 +122,12 @@ QWidget *WindowsShortcutsTab::buildHotkeysCard()
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
     layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Hotkeys"),
-        QStringLiteral("Control the filter and focus mode with keyboard shortcuts that work in any app."),
-        {QStringLiteral("Click a field and press the keys you want - a single key such as F8, or a combination such "
-                        "as Ctrl+Alt+B."),
-         QStringLiteral("Press Esc on a field to remove its shortcut, or leave it empty to turn that shortcut off."),
-         QStringLiteral("Shortcuts work even when Glarewell is in the background, so you never have to switch "
-                        "windows.")}));
+        card, tr("Hotkeys"), tr("Control the filter and focus mode with keyboard shortcuts that work in any app."),
+        {tr("Click a field and press the keys you want - a single key such as F8, or a combination such "
+            "as Ctrl+Alt+B."),
+         tr("Press Esc on a field to remove its shortcut, or leave it empty to turn that shortcut off."),
+         tr("Shortcuts work even when Glarewell is in the background, so you never have to switch "
+            "windows.")}));
     const QStringList names = {
         QStringLiteral("increaseBrightness"), QStringLiteral("decreaseBrightness"), QStringLiteral("increaseColorTemp"),
         QStringLiteral("decreaseColorTemp"),  QStringLiteral("toggleProtection"),   QStringLiteral("toggleFocus"),
@@ -145,7 +142,7 @@ QWidget *WindowsShortcutsTab::buildHotkeysCard()
     m_refusedLine = makeLabel(QString(), QStringLiteral("MutedText"));
     m_refusedLine->setWordWrap(true);
     m_refusedLine->hide();
-    m_retry = makeButton(QStringLiteral("Try again"), QStringLiteral("SecondaryAction"));
+    m_retry = makeButton(tr("Try again"), QStringLiteral("SecondaryAction"));
     m_retry->hide();
     connect(m_retry, &QPushButton::clicked, this, &WindowsShortcutsTab::retryShortcutsRequested);
     refused->addWidget(m_refusedLine, 1);
@@ -164,8 +161,7 @@ void WindowsShortcutsTab::showToolbarColor()
 void WindowsShortcutsTab::setRefusedShortcuts(const QStringList &labels)
 {
     m_refusedLine->setText(
-        labels.isEmpty() ? QString()
-                         : QStringLiteral("Taken by another program: %1.").arg(labels.join(QStringLiteral(", "))));
+        labels.isEmpty() ? QString() : tr("Taken by another program: %1.").arg(labels.join(QStringLiteral(", "))));
     m_refusedLine->setVisible(!labels.isEmpty());
     m_retry->setVisible(!labels.isEmpty());
 }
@@ -180,7 +176,7 @@ void WindowsShortcutsTab::addHotkeyRow(QVBoxLayout *layout, const QString &actio
     field->setObjectName(QStringLiteral("FieldInput"));
     // Narrow enough that both cards fit side by side on a 1280-pixel laptop screen.
     field->setMinimumWidth(220);
-    addLabelledRow(layout, action->label, field);
+    addLabelledRow(layout, HotkeyActions::tr(action->label.toUtf8().constData()), field);
     m_hotkeyFields.append(field);
     m_binder->hotkey(field, action->combination, [this] { emit hotkeysEdited(); });
     connect(field, &HotkeyEdit::listeningChanged, this, &WindowsShortcutsTab::hotkeyCaptureChanged);
@@ -191,23 +187,22 @@ QWidget *WindowsShortcutsTab::buildRulesCard()
     QVBoxLayout *layout = makeCardLayout();
     GlassCard *card = makeCard(layout);
     layout->addWidget(makeSectionHeader(
-        card, QStringLiteral("Application Rules"),
-        QStringLiteral("Pause the filter or switch to a preset automatically for chosen programs."),
-        {QStringLiteral("Turn on \"Do not disturb when a full-screen app is active\" to stop reminders while you "
-                        "watch video or play a game."),
-         QStringLiteral("Add a rule to match a program by its .exe name (for example notepad.exe) and pick the mode "
-                        "to use for it.")}));
+        card, tr("Application Rules"), tr("Pause the filter or switch to a preset automatically for chosen programs."),
+        {tr("Turn on \"Do not disturb when a full-screen app is active\" to stop reminders while you "
+            "watch video or play a game."),
+         tr("Add a rule to match a program by its .exe name (for example notepad.exe) and pick the mode "
+            "to use for it.")}));
 
-    auto *fullScreen = new QCheckBox(QStringLiteral("Do not disturb when a full-screen app is active"));
+    auto *fullScreen = new QCheckBox(tr("Do not disturb when a full-screen app is active"));
     layout->addWidget(fullScreen);
     m_binder->check(fullScreen, Pref::fullScreenAutoPauseEnabled);
-    auto *rules = new QCheckBox(QStringLiteral("Enable custom rules (pause or switch mode per program)"));
+    auto *rules = new QCheckBox(tr("Enable custom rules (pause or switch mode per program)"));
     layout->addWidget(rules);
     m_binder->check(rules, Pref::appRulesEnabled);
 
     m_rules = new QTableWidget(0, 2);
-    m_rules->setAccessibleName(QStringLiteral("Application rules"));
-    m_rules->setHorizontalHeaderLabels({QStringLiteral("Program (exe name)"), QStringLiteral("Mode")});
+    m_rules->setAccessibleName(tr("Application rules"));
+    m_rules->setHorizontalHeaderLabels({tr("Program (exe name)"), tr("Mode")});
     m_rules->horizontalHeader()->setStretchLastSection(true);
     m_rules->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_rules->setColumnWidth(0, 320);
@@ -220,9 +215,9 @@ QWidget *WindowsShortcutsTab::buildRulesCard()
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto *add = makeButton(QStringLiteral("Add"), QStringLiteral("SecondaryAction"));
+    auto *add = makeButton(tr("Add"), QStringLiteral("SecondaryAction"));
     connect(add, &QPushButton::clicked, this, &WindowsShortcutsTab::addRule);
-    auto *remove = makeButton(QStringLiteral("Delete"), QStringLiteral("SecondaryAction"));
+    auto *remove = makeButton(tr("Delete"), QStringLiteral("SecondaryAction"));
     connect(remove, &QPushButton::clicked, this, &WindowsShortcutsTab::deleteSelectedRule);
     buttons->addWidget(add);
     buttons->addWidget(remove);
@@ -254,15 +249,15 @@ void WindowsShortcutsTab::refreshRules()
 
 void WindowsShortcutsTab::addRule()
 {
-    const QString title = QStringLiteral("Add rule");
+    const QString title = tr("Add rule");
     const std::optional<QString> process =
-        m_prompt(title, QStringLiteral("Program executable name (e.g. %1):").arg(m_exampleProgram));
+        m_prompt(title, tr("Program executable name (e.g. %1):").arg(m_exampleProgram));
     const QString program = process ? process->trimmed().toLower() : QString();
     if (program.isEmpty()) {
         return;
     }
-    const std::optional<QString> answer = m_prompt(title, QStringLiteral("Mode (pause, Reading, Movie, Work, Sleep, "
-                                                                         "Relax, Dim):"));
+    const std::optional<QString> answer = m_prompt(title, tr("Mode (pause, Reading, Movie, Work, Sleep, "
+                                                             "Relax, Dim):"));
     const QString mode = answer ? answer->trimmed() : QString();
     if (mode.isEmpty()) {
         return;
