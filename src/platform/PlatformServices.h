@@ -12,6 +12,7 @@
 #include "platform/InstallerLauncher.h"
 #include "platform/KeepAwake.h"
 #include "platform/KeyboardBlocker.h"
+#include "platform/QuietSignals.h"
 #include "platform/SecretStore.h"
 #include "platform/SolidWindowFill.h"
 #include "platform/SystemIdentity.h"
@@ -41,6 +42,7 @@ struct PlatformServices {
     std::unique_ptr<InstallerLauncher> installer;
     std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<ActivityHints> activity;
+    std::unique_ptr<QuietSignals> quiet;
 };
 
 // Implemented by the backend that the build selects.

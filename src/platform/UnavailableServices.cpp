@@ -67,6 +67,7 @@ void fillMissing(PlatformServices &services)
     fill<InstallerLauncher, Installer>(services.installer);
     fill<SecretStore, Secrets>(services.secrets);
     fill<ActivityHints, Activity>(services.activity);
+    fill<QuietSignals, Quiet>(services.quiet);
 }
 
 } // namespace Unavailable

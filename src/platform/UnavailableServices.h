@@ -134,6 +134,12 @@ public:
     void refresh() override {}
 };
 
+// Nothing is known: never quiet, and never a change.
+class Quiet final : public QuietSignals {
+public:
+    State state() const override { return {}; }
+};
+
 // Fills every empty slot with its stand-in.
 void fillMissing(PlatformServices &services);
 

@@ -51,6 +51,7 @@ FakePlatform::FakePlatform() : m_services(std::make_unique<PlatformServices>())
     installer = make(m_services->installer, new FakeInstallerLauncher);
     secrets = make(m_services->secrets, new FakeSecretStore);
     activity = make(m_services->activity, new FakeActivityHints);
+    quiet = make(m_services->quiet, new FakeQuietSignals);
 }
 
 FakePlatform::~FakePlatform() = default;

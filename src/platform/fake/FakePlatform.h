@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformServices.h"
+#include "platform/fake/FakeQuietSignals.h"
 #include "platform/fake/FakeSecretStore.h"
 
 #include <QHash>
@@ -288,6 +289,7 @@ public:
     FakeInstallerLauncher *installer;
     FakeSecretStore *secrets;
     FakeActivityHints *activity;
+    FakeQuietSignals *quiet;
 
 private:
     std::unique_ptr<PlatformServices> m_services;
