@@ -224,6 +224,7 @@ void PulseCaptureWatch::apply(quint64 generation, bool connected, bool capturing
         return; // from a connection given up since
     }
     if (!connected && !m_reconnect.isActive()) {
+        qCDebug(lcQuiet) << "no sound server answers; trying again in" << m_options.reconnectMs << "ms";
         m_reconnect.start();
     }
     if (connected == m_connected && capturing == m_capturing) {
@@ -231,8 +232,6 @@ void PulseCaptureWatch::apply(quint64 generation, bool connected, bool capturing
     }
     if (connected && !m_connected) {
         qCDebug(lcQuiet) << "sound server connected";
-    } else if (!connected && m_connected) {
-        qCDebug(lcQuiet) << "sound server gone; trying again every" << m_options.reconnectMs << "ms";
     }
     if (capturing != m_capturing) {
         qCDebug(lcQuiet) << "microphone" << (capturing ? "recorded by" : "free") << recorder;
