@@ -12,6 +12,7 @@
 #include "platform/linux/LinuxJournalEventLog.h"
 #include "platform/linux/LinuxKeepAwake.h"
 #include "platform/linux/LinuxKeyboardBlocker.h"
+#include "platform/linux/LinuxQuietSignals.h"
 #include "platform/linux/LinuxSecretStore.h"
 #include "platform/linux/LinuxSolidWindowFill.h"
 #include "platform/linux/LinuxWindowStacking.h"
@@ -38,6 +39,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->installer = std::make_unique<LinuxInstallerLauncher>();
     services->desktopTheme = std::make_unique<LinuxDesktopTheme>();
     services->secrets = std::make_unique<LinuxSecretStore>();
+    services->quiet = std::make_unique<LinuxQuietSignals>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;
