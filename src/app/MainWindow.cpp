@@ -424,6 +424,17 @@ void MainWindow::onStateChanged(const PrefKeys &keys)
 {
     if (keys.intersects(trayKeys())) {
         updateTray();
+        // The runtime applies the same change after this: the next break is read once it has.
+        if (m_tray && !m_trayStatusPending) {
+            m_trayStatusPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_trayStatusPending = false;
+                    updateTray();
+                },
+                Qt::QueuedConnection);
+        }
     }
     schedulePageRefresh();
 }

@@ -107,6 +107,7 @@ private:
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
+    bool m_trayStatusPending = false;
     bool m_refreshPending = false;
     int m_pageRefreshCount = 0;
 };

@@ -87,17 +87,17 @@ private slots:
         TrayIcon *tray = m_window->trayIcon();
         m_window->state().setProtectionEnabled(true);
         m_window->state().setBreakReminderEnabled(true);
-        QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nNext break in 20 min"));
+        QTRY_COMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nNext break in 20 min"));
 
         tray->pauseActions().at(entry)->trigger();
         QVERIFY(m_window->runtime().autoPause().isUserPaused());
-        QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nPaused until %1").arg(end));
+        QTRY_COMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nPaused until %1").arg(end));
         QVERIFY(tray->resumeAction()->isEnabled());
 
         tray->resumeAction()->trigger();
         QVERIFY(!m_window->runtime().autoPause().isPaused());
         QVERIFY(!tray->resumeAction()->isEnabled());
-        QCOMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nNext break in 20 min"));
+        QTRY_COMPARE(tray->icon()->toolTip(), QStringLiteral("Glarewell\nNext break in 20 min"));
     }
 
     // Where the session is a login, the entry says so.
