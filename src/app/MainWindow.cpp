@@ -364,8 +364,8 @@ void MainWindow::createTrayIcon()
     m_tray->setStartEntryText(m_runtime.platform().identity->wording().trayStartEntry);
     // The countdown in the tooltip follows the clock, at the pace of the usage samples.
     connect(m_runtime.usageTimer(), &QTimer::timeout, this, &MainWindow::updateTray);
-    connect(&m_runtime.autoPause(), &AutoPause::pausedChanged, this, &MainWindow::updateTray);
-    connect(&m_runtime.autoPause(), &AutoPause::userPausedChanged, this, &MainWindow::updateTray);
+    // The runtime says when it has applied a change (this window hears the change itself before the runtime).
+    connect(&m_runtime, &AppRuntime::statusChanged, this, &MainWindow::updateTray);
     connect(m_runtime.reminders()->hold(), &ReminderHold::holdingChanged, this, &MainWindow::updateTray);
 }
 
@@ -422,30 +422,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onStateChanged(const PrefKeys &keys)
 {
-    if (keys.intersects(trayKeys())) {
+    // The menu's two check marks follow at once; the tooltip follows the runtime's statusChanged().
+    if (keys.contains(Pref::Key::protectionEnabled) || keys.contains(Pref::Key::startWithWindows)) {
         updateTray();
-        // The runtime applies the same change after this: the next break is read once it has.
-        if (m_tray && !m_trayStatusPending) {
-            m_trayStatusPending = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_trayStatusPending = false;
-                    updateTray();
-                },
-                Qt::QueuedConnection);
-        }
     }
     schedulePageRefresh();
-}
-
-PrefKeys MainWindow::trayKeys()
-{
-    using K = Pref::Key;
-    // What the menu and the tooltip show: the next break depends on the reminders' settings.
-    PrefKeys keys = AppRuntime::reminderKeys();
-    keys.unite({K::protectionEnabled, K::startWithWindows, K::pausedUntil});
-    return keys;
 }
 
 void MainWindow::updateTray()

@@ -90,7 +90,6 @@ private:
     void refreshPages();
     void refreshReports();
     void updateTray();
-    static PrefKeys trayKeys();
 
     std::unique_ptr<AppRuntime> m_ownedRuntime;
     AppRuntime &m_runtime;
@@ -107,7 +106,6 @@ private:
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
-    bool m_trayStatusPending = false;
     bool m_refreshPending = false;
     int m_pageRefreshCount = 0;
 };

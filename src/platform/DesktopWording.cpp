@@ -22,6 +22,9 @@ DesktopWording DesktopWording::windows()
         "DesktopWording", "During the day Windows uses the light theme; at night it switches to the dark theme.");
     words.autoDarkSwitch =
         QCoreApplication::translate("DesktopWording", "Auto Dark mode (switch Windows dark/light theme on schedule)");
+    words.settingsSubtitle = QCoreApplication::translate(
+        "DesktopWording",
+        "Desktop preferences and the first Windows-ready versions of Android smart performance switches.");
     return words;
 }
 
@@ -45,5 +48,7 @@ DesktopWording DesktopWording::loginSession()
         "DesktopWording", "During the day the desktop uses the light theme; at night it switches to the dark theme.");
     words.autoDarkSwitch = QCoreApplication::translate(
         "DesktopWording", "Auto Dark mode (switch the desktop's dark/light theme on schedule)");
+    words.settingsSubtitle = QCoreApplication::translate(
+        "DesktopWording", "Desktop preferences and the first desktop versions of Android smart performance switches.");
     return words;
 }

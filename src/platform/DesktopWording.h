@@ -13,6 +13,7 @@ struct DesktopWording {
     QString autoDarkSummary;   // the Auto Dark card's summary
     QString autoDarkDayNight;  // its help line on day and night
     QString autoDarkSwitch;    // its switch
+    QString settingsSubtitle;  // the Settings page's subtitle
 
     static DesktopWording windows();
     static DesktopWording loginSession();

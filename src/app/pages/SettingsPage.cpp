@@ -36,9 +36,7 @@ SettingsPage::SettingsPage(AppState &state, const DesktopWording &wording, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    layout->addWidget(makePageHeader(
-        tr("Settings"),
-        tr("Desktop preferences and the first Windows-ready versions of Android smart performance switches.")));
+    layout->addWidget(makePageHeader(tr("Settings"), m_wording.settingsSubtitle));
 
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(18);

@@ -180,10 +180,17 @@ void AppRuntime::start()
     applyMagicToolbar();
     connect(&m_state, &AppState::changed, this, &AppRuntime::onChanged);
     connect(&m_autoPause, &AutoPause::pausedChanged, this, &AppRuntime::onPauseChanged);
+    // The user's pause may end while the automatic one holds on: nothing to apply, but the status line changes.
+    connect(&m_autoPause, &AutoPause::userPausedChanged, this, [this] {
+        if (!m_inChange) {
+            emit statusChanged();
+        }
+    });
     m_usageTimer->start();
     m_dayNightTimer->start();
     // A session kept from the last run picks up the account work where it left off.
     m_cloudSync->startWithStoredSession();
+    emit statusChanged();
 }
 
 void AppRuntime::shutdown()
@@ -267,6 +274,9 @@ void AppRuntime::onChanged(const PrefKeys &keys)
     if (keys.intersects(magicToolbarKeys())) {
         applyMagicToolbar();
     }
+    if (!outerInChange) {
+        emit statusChanged();
+    }
 }
 
 void AppRuntime::onPauseChanged()
@@ -277,6 +287,7 @@ void AppRuntime::onPauseChanged()
     }
     applyFilter();
     applyReminders();
+    emit statusChanged();
 }
 
 void AppRuntime::applyFilter()

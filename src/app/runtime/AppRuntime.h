@@ -110,6 +110,10 @@ public:
     QTimer *dayNightTimer() const { return m_dayNightTimer; }
     const Counts &counts() const { return m_counts; }
 
+signals:
+    // What statusLine() says may have changed: a change of the settings or of the pause has been applied.
+    void statusChanged();
+
 public slots:
     // The usage timer's work: one screen-time sample, then what follows the user's idle time.
     void trackUsage();

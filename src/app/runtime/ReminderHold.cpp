@@ -4,7 +4,6 @@
 #include "state/AppState.h"
 
 #include <QTimer>
-#include <utility>
 
 namespace {
 
@@ -50,6 +49,13 @@ bool ReminderHold::isWaiting(Reminder reminder) const
     return (m_waiting & bitOf(reminder)) != 0;
 }
 
+bool ReminderHold::takeWaiting(Reminder reminder)
+{
+    const bool waiting = isWaiting(reminder);
+    m_waiting &= ~bitOf(reminder);
+    return waiting;
+}
+
 void ReminderHold::reconsider()
 {
     const bool quiet = quietNow();
@@ -75,14 +81,8 @@ void ReminderHold::release()
     if (holding()) {
         return;
     }
-    const unsigned waiting = std::exchange(m_waiting, 0U);
-    // A relax break is the longer rest: a 20-20-20 notice that waited with it is not shown as well.
-    const bool relax = (waiting & bitOf(Reminder::Relax)) != 0;
-    for (const Reminder reminder : {Reminder::Relax, Reminder::Break, Reminder::Exercise}) {
-        if ((waiting & bitOf(reminder)) == 0 || (reminder == Reminder::Break && relax)) {
-            continue;
-        }
-        emit released(reminder);
+    if (m_waiting != 0) {
+        emit released();
     }
 }
 

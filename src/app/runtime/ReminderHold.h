@@ -23,6 +23,8 @@ public:
     // Keeps the reminder for later while holding and returns true; returns false when it may come now.
     bool deferIfHolding(Reminder reminder);
     bool isWaiting(Reminder reminder) const;
+    // Whether the reminder waited, and it waits no longer.
+    bool takeWaiting(Reminder reminder);
     QTimer *releaseTimer() const { return m_releaseTimer; }
 
 public slots:
@@ -31,8 +33,9 @@ public slots:
     void reconsider();
 
 signals:
-    // One waiting reminder may come now; emitted from the event loop, never inside the caller of reconsider().
-    void released(ReminderHold::Reminder reminder);
+    // What waits may come now: the owner takes each reminder with takeWaiting(). Emitted from the event loop,
+    // never inside the caller of reconsider().
+    void released();
     // holding() changed.
     void holdingChanged(bool holding);
 

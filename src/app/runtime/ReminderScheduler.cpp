@@ -7,6 +7,7 @@
 #include "platform/UnavailableServices.h"
 #include "state/AppState.h"
 #include "state/AutoPause.h"
+#include "state/Clock.h"
 
 #include <QTimer>
 
@@ -50,8 +51,7 @@ ReminderScheduler::ReminderScheduler(AppState &state, PlatformServices &platform
     connect(m_breakTimer, &QTimer::timeout, this, &ReminderScheduler::breakDue);
     connect(m_relaxTimer, &QTimer::timeout, this, &ReminderScheduler::relaxDue);
     m_handlers->setExerciseGate([this] { return exerciseMayShow(); });
-    connect(m_hold, &ReminderHold::released, this,
-            [this](ReminderHold::Reminder reminder) { showReleased(int(reminder)); });
+    connect(m_hold, &ReminderHold::released, this, &ReminderScheduler::showReleased);
     connect(m_exerciseTimer, &QTimer::timeout, m_handlers, &BreakReminders::checkExerciseReminder);
     connect(m_handlers, &BreakReminders::rearmRequested, this, &ReminderScheduler::applyTimers);
 }
@@ -94,7 +94,9 @@ void ReminderScheduler::breakDue()
 
 void ReminderScheduler::relaxDue()
 {
-    if (!m_hold->deferIfHolding(ReminderHold::Reminder::Relax)) {
+    // A relax reminder that shows nothing has nothing to wait for.
+    const bool showsSomething = m_state.relaxNotificationMode() != QLatin1String("none");
+    if (!showsSomething || !m_hold->deferIfHolding(ReminderHold::Reminder::Relax)) {
         m_handlers->showRelaxReminder();
     }
 }
@@ -102,33 +104,73 @@ void ReminderScheduler::relaxDue()
 bool ReminderScheduler::exerciseMayShow()
 {
     if (m_autoPause.isUserPaused()) {
-        m_exerciseOwed = true;
+        m_exerciseOwedOn = m_state.clock().today();
         return false;
     }
     return !m_hold->deferIfHolding(ReminderHold::Reminder::Exercise);
 }
 
-void ReminderScheduler::showReleased(int reminder)
+void ReminderScheduler::showReleased()
+{
+    // One at a time, the longer rest first. A reminder's window runs its own event loop: if another call begins
+    // meanwhile, what has not come yet waits for its end.
+    const bool relaxShown = m_hold->takeWaiting(ReminderHold::Reminder::Relax) && showWaitingRelax();
+    if (m_hold->holding()) {
+        return;
+    }
+    if (m_hold->takeWaiting(ReminderHold::Reminder::Break)) {
+        showWaitingBreak(relaxShown);
+    }
+    if (m_hold->holding()) {
+        return;
+    }
+    if (m_hold->takeWaiting(ReminderHold::Reminder::Exercise)) {
+        showWaitingExercise();
+    }
+}
+
+bool ReminderScheduler::showWaitingRelax()
 {
     // What waited through a call comes only if it still would: not while paused, nor once switched off.
-    const bool breaksRun = m_state.protectionEnabled() && !m_autoPause.isPaused();
-    switch (ReminderHold::Reminder(reminder)) {
-    case ReminderHold::Reminder::Relax:
-        if (breaksRun && m_relaxTimer->isActive()) {
-            m_handlers->showRelaxReminder();
-        }
-        break;
-    case ReminderHold::Reminder::Break:
-        if (breaksRun && m_breakTimer->isActive()) {
-            m_handlers->showBreakReminder();
-        }
-        break;
-    case ReminderHold::Reminder::Exercise:
-        if (m_state.exerciseReminderEnabled() && !m_autoPause.isUserPaused()) {
-            m_handlers->showExerciseReminder();
-        }
-        break;
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused() || !m_relaxTimer->isActive() ||
+        !m_state.relaxEyesReminderEnabled() || m_state.relaxNotificationMode() == QLatin1String("none") ||
+        m_handlers->reminderActive()) {
+        return false;
     }
+    m_handlers->showRelaxReminder();
+    // The next rest is counted from this one, also after a notice that does not restart the cycle itself.
+    if (m_relaxTimer->isActive()) {
+        m_handlers->forgetResumedRest();
+        m_relaxTimer->start(RelaxInterval::milliseconds(m_state));
+    }
+    return true;
+}
+
+void ReminderScheduler::showWaitingBreak(bool coveredByRelax)
+{
+    if (!m_state.protectionEnabled() || m_autoPause.isPaused() || !m_breakTimer->isActive()) {
+        return;
+    }
+    // A relax break that came instead is the longer rest: the 20-20-20 notice is not shown as well.
+    if (!coveredByRelax) {
+        m_handlers->showBreakReminder();
+    }
+    // Counted from now, or the timer's old schedule would bring the notice again minutes later.
+    if (m_breakTimer->isActive()) {
+        m_breakTimer->start(kBreakIntervalMs);
+    }
+}
+
+void ReminderScheduler::showWaitingExercise()
+{
+    if (!m_state.exerciseReminderEnabled()) {
+        return;
+    }
+    if (m_autoPause.isUserPaused()) {
+        m_exerciseOwedOn = m_state.clock().today();
+        return;
+    }
+    m_handlers->showExerciseReminder();
 }
 
 void ReminderScheduler::stopRelaxTimer()
@@ -167,10 +209,13 @@ void ReminderScheduler::applyTimers()
     m_hold->reconsider();
 
     if (m_state.exerciseReminderEnabled()) {
-        if (m_exerciseOwed && !m_autoPause.isUserPaused()) {
+        if (m_exerciseOwedOn.isValid() && m_exerciseOwedOn != m_state.clock().today()) {
+            m_exerciseOwedOn = QDate(); // a day's reminder never comes on another day
+        }
+        if (m_exerciseOwedOn.isValid() && !m_autoPause.isUserPaused()) {
             // Today's exercise reminder fell in the user's pause: it comes now that the pause is over, from the
             // event loop (this runs inside a change of the settings).
-            m_exerciseOwed = false;
+            m_exerciseOwedOn = QDate();
             QTimer::singleShot(0, this, [this] {
                 if (exerciseMayShow()) {
                     m_handlers->showExerciseReminder();
@@ -185,6 +230,6 @@ void ReminderScheduler::applyTimers()
         }
     } else {
         m_exerciseTimer->stop();
-        m_exerciseOwed = false;
+        m_exerciseOwedOn = QDate();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 
 class AppState;
@@ -47,7 +48,10 @@ private:
     void breakDue();
     void relaxDue();
     bool exerciseMayShow();
-    void showReleased(int reminder);
+    void showReleased();
+    bool showWaitingRelax();
+    void showWaitingBreak(bool coveredByRelax);
+    void showWaitingExercise();
 
     AppState &m_state;
     const AutoPause &m_autoPause;
@@ -57,5 +61,5 @@ private:
     BreakReminders *m_handlers;
     ReminderHold *m_hold;
     bool m_checksDeferred = false;
-    bool m_exerciseOwed = false; // its minute came during the user's pause: it comes when the pause ends
+    QDate m_exerciseOwedOn; // its minute came on this day during the user's pause: it comes when the pause ends
 };

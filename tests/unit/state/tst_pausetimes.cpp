@@ -35,6 +35,16 @@ private slots:
         QCOMPARE(morning.toLocalTime().time(), QTime(6, 0));
     }
 
+    // Asked for just after 06:00 on the night the clocks go back, "until tomorrow" lasts 25 hours: it still holds.
+    void longestPauseHoldsOverTheClockChange()
+    {
+        const QDateTime asked(QDate(2026, 10, 24), QTime(6, 0, 1));
+        const QDateTime end = PauseTimes::nextMorning(asked);
+        QCOMPARE(end, QDateTime(QDate(2026, 10, 25), QTime(6, 0)));
+        QCOMPARE(asked.secsTo(end), qint64(25 * 3600 - 1));
+        QVERIFY(PauseTimes::holds(PauseTimes::toStored(end), asked));
+    }
+
     void storedTextRoundTrips()
     {
         const QDateTime end(QDate(2026, 3, 14), QTime(14, 30));

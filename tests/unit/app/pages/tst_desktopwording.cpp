@@ -90,8 +90,14 @@ private slots:
             QVERIFY2(texts.contains(text), qPrintable(text));
         }
         for (const QString &text : {other.startInBackground, other.keepsRunning, other.lockAtBreakEnd,
-                                    other.breakBlocks, other.autoDarkSwitch}) {
+                                    other.breakBlocks, other.autoDarkSwitch, other.settingsSubtitle}) {
             QVERIFY2(!texts.contains(text), qPrintable(text));
+        }
+        QVERIFY(texts.contains(words.settingsSubtitle));
+        if (login) {
+            // Nothing the two pages show speaks of Windows (the "Windows & Shortcuts" tab means programs' windows).
+            const QStringList windows = texts.filter(QStringLiteral("Windows"));
+            QVERIFY2(windows.isEmpty(), qPrintable(windows.join(QStringLiteral(" | "))));
         }
     }
 };

@@ -123,6 +123,102 @@ private slots:
         QCOMPARE(f.shown, QStringList{QStringLiteral("Relax Eyes")});
     }
 
+    // A waiting relax reminder that would show nothing covers nothing: the 20-20-20 notice that waited comes.
+    void breakComesWhenTheRelaxShowsNothing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("relaxOff");
+        QTest::newRow("relax mode none") << "none" << false;
+        QTest::newRow("relax switched off during the call") << "professional" << true;
+    }
+    void breakComesWhenTheRelaxShowsNothing()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, relaxOff);
+        Fixture f;
+        f.state.setRelaxNotificationMode(mode);
+        f.setQuiet(true, false);
+        f.breakFallsDue();
+        f.relaxFallsDue();
+        if (relaxOff) {
+            f.state.setRelaxEyesReminderEnabled(false);
+            f.scheduler.applyTimers();
+        }
+        f.setQuiet(false, false);
+        f.minutePasses();
+        QCOMPARE(f.shown, QStringList{QStringLiteral("20-20-20 Break")});
+    }
+
+    // After a reminder that waited, the cycle counts from it: the timer's old schedule brings nothing minutes later.
+    void cyclesCountFromTheReleasedReminder()
+    {
+        Fixture f;
+        f.setQuiet(true, false);
+        f.breakFallsDue();
+        f.relaxFallsDue();
+        QTest::qWait(50); // the timers' own countdowns move on meanwhile
+        f.setQuiet(false, false);
+        f.minutePasses();
+        QCOMPARE(f.shown, QStringList{QStringLiteral("Relax Eyes")});
+        QVERIFY(f.scheduler.breakTimer()->remainingTime() > ReminderScheduler::kBreakIntervalMs - 40);
+        QVERIFY(f.scheduler.relaxTimer()->remainingTime() > 30 * 60 * 1000 - 40);
+    }
+
+    // A call that starts while a released break is on screen keeps the rest waiting for its end.
+    void newCallDuringAReleasedBreak()
+    {
+        Fixture f;
+        f.state.setExerciseReminderTime(QTime(9, 30));
+        f.state.setExerciseReminderEnabled(true);
+        f.setQuiet(true, false);
+        f.relaxFallsDue();
+        f.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 30, 10)));
+        f.scheduler.handlers()->checkExerciseReminder();
+        f.scheduler.handlers()->setDialogRunner([&f](const ReminderRequest &request) {
+            f.shown << request.title;
+            if (request.title == QLatin1String("Relax Eyes")) {
+                f.setQuiet(true, false); // the phone rings during the break
+            }
+        });
+        f.setQuiet(false, false);
+        f.minutePasses();
+        QCOMPARE(f.shown, QStringList{QStringLiteral("Relax Eyes")});
+        QVERIFY(f.hold->isWaiting(Reminder::Exercise));
+        f.setQuiet(false, false);
+        f.minutePasses();
+        QCOMPARE(f.shown, (QStringList{QStringLiteral("Relax Eyes"), QStringLiteral("Exercise Reminder")}));
+    }
+
+    // The user pauses during the minute after a call: the exercise reminder that waited comes after the pause,
+    // and only on its own day.
+    void exerciseReminderWaitsOnThroughAPause_data()
+    {
+        QTest::addColumn<int>("daysLater");
+        QTest::addColumn<bool>("comes");
+        QTest::newRow("the pause ends the same day") << 0 << true;
+        QTest::newRow("the pause ends the next day") << 1 << false;
+    }
+    void exerciseReminderWaitsOnThroughAPause()
+    {
+        QFETCH(int, daysLater);
+        QFETCH(bool, comes);
+        Fixture f;
+        f.state.setExerciseReminderTime(QTime(9, 30));
+        f.state.setExerciseReminderEnabled(true);
+        f.setQuiet(true, false);
+        f.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(9, 30, 10)));
+        f.scheduler.handlers()->checkExerciseReminder();
+        f.setQuiet(false, false);
+        f.autoPause.setUserPaused(true);
+        f.minutePasses();
+        QVERIFY(f.shown.isEmpty());
+        f.clock.setNow(QDateTime(QDate(2026, 3, 2).addDays(daysLater), QTime(8, 0)));
+        f.autoPause.setUserPaused(false);
+        f.scheduler.applyTimers();
+        QTest::qWait(20);
+        QCOMPARE(f.shown, comes ? QStringList{QStringLiteral("Exercise Reminder")} : QStringList());
+    }
+
     void settingOffLetsRemindersThrough()
     {
         Fixture f;

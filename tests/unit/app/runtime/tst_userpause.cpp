@@ -244,29 +244,38 @@ private slots:
         QCOMPARE(window.runtime().statusLine(), expected);
     }
 
+    // The shortcuts' names lead to the same actions: from no pause each starts its own, and "resume" ends one.
     void pauseShortcutsAreActions_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("paused");
-        QTest::newRow("pause30Minutes") << "pause30Minutes" << true;
-        QTest::newRow("pause1Hour") << "pause1Hour" << true;
-        QTest::newRow("pauseUntilTomorrow") << "pauseUntilTomorrow" << true;
-        QTest::newRow("resume") << "resume" << false;
+        QTest::addColumn<bool>("pausedBefore");
+        QTest::addColumn<QDateTime>("end");
+        const QDate day(2026, 3, 14);
+        QTest::newRow("pause30Minutes") << "pause30Minutes" << false << QDateTime(day, QTime(14, 30));
+        QTest::newRow("pause1Hour") << "pause1Hour" << false << QDateTime(day, QTime(15, 0));
+        QTest::newRow("pauseUntilTomorrow") << "pauseUntilTomorrow" << false << QDateTime(day.addDays(1), QTime(6, 0));
+        QTest::newRow("resume") << "resume" << true << QDateTime();
     }
     void pauseShortcutsAreActions()
     {
         QFETCH(QString, name);
-        QFETCH(bool, paused);
+        QFETCH(bool, pausedBefore);
+        QFETCH(QDateTime, end);
         MainWindow window(m_platform->services(), &m_clock);
         AppState &state = window.state();
-        state.setPausedUntil(PauseTimes::toStored(m_clock.now().addSecs(600)));
+        if (pausedBefore) {
+            state.setPausedUntil(PauseTimes::toStored(m_clock.now().addSecs(600)));
+        }
+        settle();
+        QCOMPARE(window.runtime().autoPause().isUserPaused(), pausedBefore);
         const std::optional<AppAction> action = AppAction::fromName(name);
         QVERIFY(action);
         QSignalSpy changes(&state, &AppState::changed);
-        action->applyTo(state);
+        QVERIFY(action->applyTo(state));
         settle();
-        QCOMPARE(window.runtime().autoPause().isUserPaused(), paused);
         QCOMPARE(changes.count(), 1);
+        QCOMPARE(window.runtime().autoPause().isUserPaused(), end.isValid());
+        QCOMPARE(PauseTimes::fromStored(state.pausedUntil()), end);
     }
 
 private:
