@@ -36,6 +36,9 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   # translations: lupdate and lrelease, and Qt's CMake functions for them
   qt6-l10n-tools qt6-tools-dev
+  # the Debian package (scripts/package.sh): cpack's DEB generator uses dpkg-shlibdeps (dpkg-dev), fakeroot and file;
+  # its test checks the desktop entry and the software centre's description
+  dpkg-dev fakeroot file desktop-file-utils appstream
   # PostgreSQL 15 for the backend schema tests (they start a private server of their own)
   postgresql
 )

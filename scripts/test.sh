@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Glarewell and runs every test: the formatting check, the layering check, the offscreen unit tests and,
-# inside a private X session, the tests that need a real X server; then the unit tests once more, built with
+# inside a private X session, the tests that need a real X server; the Debian package (built in build-pkg, checked and
+# its program started from it, scripts/test-package.sh); then the unit tests once more, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,9 @@ echo "layering ok"
 echo "== tests"
 rm -rf build/test-home
 bash scripts/with-x-session.sh ctest --test-dir build --output-on-failure --no-tests=error "$@"
+
+echo "== package"
+bash scripts/test-package.sh
 
 echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 # Only the unit tests are built here, optimised lightly and without debug info to keep the build short.

@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTranslations, "glarewell.translations", QtWarningMsg)
 
 // One load per file name the locale suggests (de_AT, de, ...): a few file look-ups, no directory listing.
 bool installFirstFound(QCoreApplication &app, const QLocale &locale, const QString &name, const QStringList &folders)
@@ -14,6 +17,7 @@ bool installFirstFound(QCoreApplication &app, const QLocale &locale, const QStri
     for (const QString &folder : folders) {
         if (translator->load(locale, name, QStringLiteral("_"), folder)) {
             QCoreApplication::installTranslator(translator);
+            qCDebug(lcTranslations).noquote() << "loaded" << translator->filePath();
             return true;
         }
     }
@@ -25,15 +29,18 @@ bool installFirstFound(QCoreApplication &app, const QLocale &locale, const QStri
 
 namespace AppTranslations {
 
-QString folder()
+QStringList folders(const QString &applicationDir)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
+    const QDir appDir(applicationDir);
+    return {appDir.filePath(QStringLiteral("translations")),
+            QDir::cleanPath(appDir.filePath(QStringLiteral("../share/glarewell/translations")))};
 }
 
 bool install(QCoreApplication &app, const QLocale &locale)
 {
     installFirstFound(app, locale, QStringLiteral("qtbase"), {QLibraryInfo::path(QLibraryInfo::TranslationsPath)});
-    return installFirstFound(app, locale, QStringLiteral("glarewell"), {folder(), QStringLiteral(":/i18n")});
+    const QStringList ours = folders(QCoreApplication::applicationDirPath()) << QStringLiteral(":/i18n");
+    return installFirstFound(app, locale, QStringLiteral("glarewell"), ours);
 }
 
 } // namespace AppTranslations

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 class QCoreApplication;
 
@@ -9,11 +10,13 @@ class QCoreApplication;
 // are found; without them every text stays in English.
 namespace AppTranslations {
 
-// The folder beside the executable that holds the compiled catalogues ("translations").
-QString folder();
+// The folders that may hold the compiled catalogues, in order: translations/ beside the executable (a build folder),
+// then share/glarewell/translations beside the executable's folder (an installed program).
+QStringList folders(const QString &applicationDir);
 
-// Installs glarewell_<language>.qm from folder() (or from the resources under ":/i18n") and Qt's qtbase_<language>.qm
-// from Qt's translations folder, each only when found. Returns whether the program's own catalogue was found.
+// Installs glarewell_<language>.qm from the first of folders() that has it (or from the resources under ":/i18n") and
+// Qt's qtbase_<language>.qm from Qt's translations folder, each only when found. Returns whether the program's own
+// catalogue was found.
 bool install(QCoreApplication &app, const QLocale &locale = QLocale::system());
 
 } // namespace AppTranslations

@@ -5,16 +5,24 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcAssets, "glarewell.assets", QtWarningMsg)
+
+} // namespace
+
 namespace AssetLocator {
 
-QString findAssetPath(const QString &relative)
+QString findAssetPath(const QString &relative, const QString &applicationDir)
 {
-    const QDir appDir(QCoreApplication::applicationDirPath());
+    const QDir appDir(applicationDir);
     const QStringList candidates = {
         appDir.filePath(relative),
+        appDir.filePath(QStringLiteral("../share/glarewell/") + relative),
         appDir.filePath(QStringLiteral("../") + relative),
         appDir.filePath(QStringLiteral("../../") + relative),
         appDir.filePath(QStringLiteral("../../../") + relative),
@@ -23,10 +31,19 @@ QString findAssetPath(const QString &relative)
     for (const QString &candidate : candidates) {
         const QFileInfo info(candidate);
         if (info.exists()) {
-            return info.absoluteFilePath();
+            // Says which layout the program runs from (build folder or installed); the package test reads it.
+            const QString path = QDir::cleanPath(info.absoluteFilePath());
+            qCDebug(lcAssets).noquote() << "found" << relative << "at" << path;
+            return path;
         }
     }
+    qCDebug(lcAssets).noquote() << "not found:" << relative;
     return {};
+}
+
+QString findAssetPath(const QString &relative)
+{
+    return findAssetPath(relative, QCoreApplication::applicationDirPath());
 }
 
 QPixmap renderLogoPixmap(const QString &logoPath, const QString &iconPath, int size)

@@ -1,4 +1,5 @@
 #include "app/AppTranslations.h"
+#include "app/AssetLocator.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/runtime/AppRuntime.h"
@@ -6,29 +7,7 @@
 #include "ui/widgets/AppTheme.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
-
-namespace {
-
-// The window icon: next to the executable, up to two levels above it, or in the working directory.
-void setApplicationIcon()
-{
-    const QString relative = QStringLiteral("assets/app.ico");
-    const QDir appDir(QCoreApplication::applicationDirPath());
-    const QStringList candidates = {appDir.filePath(relative), appDir.filePath(QStringLiteral("../%1").arg(relative)),
-                                    appDir.filePath(QStringLiteral("../../%1").arg(relative)),
-                                    QDir::current().filePath(relative)};
-    for (const QString &candidate : candidates) {
-        if (QFileInfo::exists(candidate)) {
-            QGuiApplication::setWindowIcon(QIcon(QFileInfo(candidate).absoluteFilePath()));
-            return;
-        }
-    }
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -36,8 +15,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Glarewell"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brookvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GLAREWELL_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("glarewell"));
-    setApplicationIcon();
+    // The installed desktop entry's name (com.brookvane.Glarewell.desktop), so desktops match windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brookvane.Glarewell"));
+    // Beside the executable in a build folder, in share/glarewell/ when installed.
+    const QString iconPath = AssetLocator::findAssetPath(QStringLiteral("assets/app.ico"));
+    if (!iconPath.isEmpty()) {
+        QGuiApplication::setWindowIcon(QIcon(iconPath));
+    }
     AppTheme::applyAppStyle(app);
 
     const QStringList arguments = QCoreApplication::arguments();

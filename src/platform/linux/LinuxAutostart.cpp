@@ -68,7 +68,7 @@ bool LinuxAutostart::setEnabled(bool enabled, const QString &executable, const Q
                                          "Name=Glarewell\n"
                                          "Comment=Screen filter and eye-care reminders\n"
                                          "Exec=%1\n"
-                                         "Icon=glarewell\n"
+                                         "Icon=com.brookvane.Glarewell\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(execLine(executable, arguments));

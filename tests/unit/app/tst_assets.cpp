@@ -1,3 +1,4 @@
+#include "app/AppTranslations.h"
 #include "app/AssetLocator.h"
 #include "platform/linux/LinuxAutostart.h"
 
@@ -57,6 +58,69 @@ private slots:
         QCOMPARE(AssetLocator::findAssetPath(QStringLiteral("assets/only-here.txt")),
                  QFileInfo(dir.filePath(QStringLiteral("assets/only-here.txt"))).absoluteFilePath());
         QCOMPARE(AssetLocator::findAssetPath(QStringLiteral("assets/missing.txt")), QString());
+    }
+
+    // Where the program finds its files in each layout it runs from; the working directory holds none of them.
+    void findsAssetsOfEachLayout_data()
+    {
+        QTest::addColumn<QString>("executableDir");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("build folder: beside the executable")
+            << "build" << QStringList{QStringLiteral("build/assets/logo.svg")} << "build/assets/logo.svg";
+        QTest::newRow("test folder: one level up")
+            << "build/tests" << QStringList{QStringLiteral("build/assets/logo.svg")} << "build/assets/logo.svg";
+        QTest::newRow("installed: share/glarewell")
+            << "usr/bin" << QStringList{QStringLiteral("usr/share/glarewell/assets/logo.svg")}
+            << "usr/share/glarewell/assets/logo.svg";
+        QTest::newRow("installed under /usr/local")
+            << "usr/local/bin" << QStringList{QStringLiteral("usr/local/share/glarewell/assets/logo.svg")}
+            << "usr/local/share/glarewell/assets/logo.svg";
+        QTest::newRow("beside the executable wins over share")
+            << "usr/bin"
+            << QStringList{QStringLiteral("usr/bin/assets/logo.svg"),
+                           QStringLiteral("usr/share/glarewell/assets/logo.svg")}
+            << "usr/bin/assets/logo.svg";
+        QTest::newRow("share wins over the folder above")
+            << "usr/bin"
+            << QStringList{QStringLiteral("usr/assets/logo.svg"), QStringLiteral("usr/share/glarewell/assets/logo.svg")}
+            << "usr/share/glarewell/assets/logo.svg";
+        QTest::newRow("another program's share folder is not ours")
+            << "usr/bin" << QStringList{QStringLiteral("usr/share/other/assets/logo.svg")} << QString();
+    }
+    void findsAssetsOfEachLayout()
+    {
+        QFETCH(QString, executableDir);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QTemporaryDir emptyWorkingDir;
+        for (const QString &file : files) {
+            writeFile(root.filePath(file), "x");
+        }
+        QVERIFY(QDir().mkpath(root.filePath(executableDir)));
+        QDir::setCurrent(emptyWorkingDir.path());
+        const QString found =
+            AssetLocator::findAssetPath(QStringLiteral("assets/logo.svg"), root.filePath(executableDir));
+        QCOMPARE(found, expected.isEmpty() ? QString() : QDir(root.path()).absoluteFilePath(expected));
+    }
+
+    void translationFoldersOfEachLayout_data()
+    {
+        QTest::addColumn<QString>("executableDir");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("build folder") << "/work/build"
+                                      << QStringList{QStringLiteral("/work/build/translations"),
+                                                     QStringLiteral("/work/share/glarewell/translations")};
+        QTest::newRow("installed") << "/usr/bin"
+                                   << QStringList{QStringLiteral("/usr/bin/translations"),
+                                                  QStringLiteral("/usr/share/glarewell/translations")};
+    }
+    void translationFoldersOfEachLayout()
+    {
+        QFETCH(QString, executableDir);
+        QFETCH(QStringList, expected);
+        QCOMPARE(AppTranslations::folders(executableDir), expected);
     }
 
     void logoFallbacks_data()
