@@ -561,6 +561,14 @@
         <source>Auto Dark mode (switch the desktop&apos;s dark/light theme on schedule)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Desktop preferences and the first Windows-ready versions of Android smart performance switches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop preferences and the first desktop versions of Android smart performance switches.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DevicesClient</name>
@@ -1865,10 +1873,6 @@ Esc removes the shortcut, Backspace clears it while listening.</source>
     <name>SettingsPage</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Desktop preferences and the first Windows-ready versions of Android smart performance switches.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
