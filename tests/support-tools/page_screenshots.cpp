@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "state/Clock.h"
+#include "ui/widgets/AppTheme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Glarewell"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brookvane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The program's own look, as its start-up sets it.
+    AppTheme::applyAppStyle(app);
     QTextStream err(stderr);
     if (argc != 2) {
         err << "usage: page_screenshots <output folder>\n";
