@@ -23,22 +23,8 @@ command_pid=""
 keyring_pid=""
 bus_pid=""
 
-# A stopped child stays a zombie until it is waited for, so "kill -0" alone would call it alive.
-running() {
-  [ -r "/proc/$1/stat" ] && ! grep -qE '^[0-9]+ \(.*\) Z' "/proc/$1/stat" 2>/dev/null
-}
-
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 50); do
-    running "$pid" || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
+# shellcheck source=process-helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/process-helpers.sh"
 
 cleanup() {
   stop "$command_pid"
