@@ -238,6 +238,12 @@ void UpdateManager::finishCheck(QNetworkReply *reply)
     verifyManifest(reply->readAll());
 }
 
+void UpdateManager::readCheckFiles(const QByteArray &manifest, const QByteArray &signature)
+{
+    m_manifestBody = manifest;
+    verifyManifest(signature);
+}
+
 // Nothing of the manifest is read before its signature was found to be the publisher's.
 void UpdateManager::verifyManifest(const QByteArray &signature)
 {
