@@ -1,5 +1,5 @@
-// An exported event log: the bytes become the folder's System.evtx (and, from the same input, Security.evtx), read
-// through libevtx into event XML and estimated into days as the import does.
+// An exported event log: the bytes become the folder's System.evtx (its Security.evtx missing, as a folder may have
+// it), read through libevtx into event XML and estimated into days as the import does.
 #include "FuzzSupport.h"
 #include "usageimport/EventLogEstimate.h"
 #include "usageimport/EvtxFileLog.h"
@@ -8,8 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::ensureApplication();
     const QByteArray content = FuzzSupport::bytes(data, size);
-    if (FuzzSupport::writeScratchFile(QStringLiteral("System.evtx"), content).isEmpty() ||
-        FuzzSupport::writeScratchFile(QStringLiteral("Security.evtx"), content).isEmpty()) {
+    if (FuzzSupport::writeScratchFile(QStringLiteral("System.evtx"), content).isEmpty()) {
         return 0;
     }
     EvtxFileLog log(FuzzSupport::scratch().path());

@@ -2,7 +2,8 @@
 # Builds the libFuzzer harnesses of fuzz/ with clang (GLAREWELL_FUZZ, in build-fuzz) when needed and runs each one.
 #   bash scripts/fuzz.sh            regression pass: every harness runs once over its committed corpus
 #                                   (fuzz/corpus/<harness>/) and every kept crash input (fuzz/crashes/<harness>/)
-#   bash scripts/fuzz.sh SECONDS    fuzzes each harness for SECONDS over its corpus and the sample files beside the
+#   bash scripts/fuzz.sh SECONDS [HARNESS...]
+#                                   fuzzes each harness (or the ones named) for SECONDS over its corpus and the sample files beside the
 #                                   project; new inputs go to build-fuzz/corpus/<harness>/, crashes to
 #                                   build-fuzz/crashes/<harness>/
 # One harness runs at a time. Prints per harness the executions, the coverage (libFuzzer's cov: and ft:) and the
@@ -10,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-}"
+shift || true
 if [ -n "$seconds" ] && ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "usage: bash scripts/fuzz.sh [SECONDS]" >&2
   exit 2
@@ -17,6 +19,8 @@ fi
 
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 mapfile -t harnesses < <(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
+selected=("$@")
+[ "${#selected[@]}" -gt 0 ] || selected=("${harnesses[@]}")
 if [ ! -f build-fuzz/build.ninja ]; then
   # Only the core libraries and the harnesses are built; -O1 keeps the instrumented build short.
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,7 +29,9 @@ fi
 cmake --build build-fuzz --parallel "$(nproc)" --target "${harnesses[@]}"
 
 # ASan's default quarantine alone would take the process past the memory limit; it is kept small instead.
-export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=10:detect_leaks=1"
+# Allocation stacks are kept three frames deep: deeper ones run into Qt's frames (built without frame pointers), whose
+# garbage return addresses make every stack new, and the sanitizer's store of them alone would grow past the limit.
+export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=3:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256)
 samples=../shared/testdata
@@ -52,7 +58,7 @@ dictionary_for() {
 mkdir -p build-fuzz/logs
 failed=()
 printf '%-22s %12s %8s %8s %8s %8s\n' harness executions exec/s cov ft crashes
-for harness in "${harnesses[@]}"; do
+for harness in "${selected[@]}"; do
   binary=build-fuzz/fuzz/$harness
   corpus=fuzz/corpus/$harness
   crashes=fuzz/crashes/$harness
@@ -73,10 +79,17 @@ for harness in "${harnesses[@]}"; do
     artifacts=build-fuzz/crashes/$harness
     mkdir -p "$scratch" "$artifacts"
     inputs=("$scratch" "$corpus")
+    # A whole-size event log takes about a second per run under the sanitizers: inputs stay at the seeds' size.
+    [ "$harness" = fuzz_evtxfilelog ] && args+=(-max_len=$((4096 + 4 * 65536)))
     sample=$(sample_for "$harness")
     if [ -n "$sample" ] && [ -f "$sample" ]; then
       mkdir -p "build-fuzz/samples/$harness"
-      ln -sf "$(realpath "$sample")" "build-fuzz/samples/$harness/"
+      if [ "$harness" = fuzz_evtxfilelog ]; then
+        # The whole log takes over two seconds per run under the sanitizers: its header and first four chunks instead.
+        head -c $((4096 + 4 * 65536)) "$sample" >"build-fuzz/samples/$harness/$(basename "$sample").head"
+      else
+        ln -sf "$(realpath "$sample")" "build-fuzz/samples/$harness/"
+      fi
       inputs+=("build-fuzz/samples/$harness")
     fi
     before=$(find "$artifacts" -type f | wc -l)
