@@ -32,6 +32,8 @@ cmake --build build-fuzz --parallel "$(nproc)" --target "${harnesses[@]}"
 # Allocation stacks are kept three frames deep: deeper ones run into Qt's frames (built without frame pointers), whose
 # garbage return addresses make every stack new, and the sanitizer's store of them alone would grow past the limit.
 export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=3:detect_leaks=1"
+# Leaks inside third-party libraries are listed (and explained) in the sanitizer run's suppressions.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256)
 samples=../shared/testdata
