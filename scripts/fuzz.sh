@@ -74,7 +74,9 @@ for harness in "${selected[@]}"; do
     # Each committed input and each kept crash input once.
     inputs=("$corpus")
     [ -d "$crashes" ] && inputs+=("$crashes")
-    "$binary" "${args[@]}" -runs=0 "${inputs[@]}" >"$log" 2>&1 || status=$?
+    mkdir -p build-fuzz/regression-crashes
+    "$binary" "${args[@]}" -runs=0 -artifact_prefix="build-fuzz/regression-crashes/$harness-" "${inputs[@]}" \
+      >"$log" 2>&1 || status=$?
     found=$((status != 0 ? 1 : 0))
   else
     scratch=build-fuzz/corpus/$harness
