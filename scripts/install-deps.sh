@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   # toolchain
   cmake ninja-build g++ pkg-config clang-format
+  # the fuzzing harnesses (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
   # Qt 6 and X11
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-multimedia-dev
   # Qt Multimedia's GStreamer backend needs the base and good plugins (playbin, wavparse, audio sinks)

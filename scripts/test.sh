@@ -2,13 +2,14 @@
 # Builds Glarewell and runs every test: the formatting check, the layering check, the offscreen unit tests and,
 # inside a private X session, the tests that need a real X server; the Debian package (built in build-pkg, checked and
 # its program started from it, scripts/test-package.sh); then the unit tests once more, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-asan).
+# AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-asan), and last the fuzzing
+# harnesses' regression pass over their committed inputs (built with clang in build-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 
 echo "== formatting"
-mapfile -t sources < <(find src tests bench tools -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t sources < <(find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 echo "formatting ok (${#sources[@]} files)"
 
@@ -33,3 +34,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan -L unit --output-on-failure --no-tests=error -j "$(nproc)"
+
+echo "== fuzzing harnesses: regression pass over the committed corpus and kept crash inputs"
+bash scripts/fuzz.sh

@@ -19,9 +19,11 @@ SupabaseAuth::Failure reporting(const std::function<void(const QString &)> &repo
     return {report, SupabaseAuth::kExpiredHyphen, SupabaseAuth::kExpiredHyphen};
 }
 
+} // namespace
+
 // A backend whose schema predates claims refuses the new status as a check violation; its commands can only
 // be run unclaimed, guarded by this computer's memory of what it ran.
-bool claimsUnknown(const CloudReply &reply)
+bool DevicesClient::claimsUnknown(const CloudReply &reply)
 {
     if (reply.status != 400) {
         return false;
@@ -30,8 +32,6 @@ bool claimsUnknown(const CloudReply &reply)
     return CloudJson::stringMember(error, QStringLiteral("code")) == QLatin1String("23514") &&
            CloudJson::stringMember(error, QStringLiteral("message")).contains(QLatin1String("status_check"));
 }
-
-} // namespace
 
 DevicesClient::DevicesClient(SupabaseAuth &auth, const QString &platform, const QString &deviceLabel, QObject *parent)
     : QObject(parent), m_auth(auth), m_platform(platform), m_deviceLabel(deviceLabel)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/CloudHttp.h"
+
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -23,6 +25,9 @@ public:
     // did not reach the server.
     void claimCommand(const QVariantMap &command);
     void completeCommand(const QString &commandId, bool success, const QString &error);
+
+    // Whether a refused claim comes from a backend whose schema predates claims (its commands then run unclaimed).
+    static bool claimsUnknown(const CloudReply &reply);
 
 signals:
     void pendingCommandsLoaded(const QVariantList &commands);

@@ -6,14 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
-
-struct CloudRow {
-    QJsonObject payload;
-    qint64 updatedAtMs = 0;
-};
-
-CloudRow firstRow(const QByteArray &body)
+SettingsClient::Row SettingsClient::firstRow(const QByteArray &body)
 {
     const QJsonArray rows = CloudJson::parseArray(body);
     if (rows.isEmpty()) {
@@ -23,8 +16,6 @@ CloudRow firstRow(const QByteArray &body)
     return {row.value(QStringLiteral("payload")).toObject(),
             row.value(QStringLiteral("updated_at_ms")).toVariant().toLongLong()};
 }
-
-} // namespace
 
 SettingsClient::SettingsClient(SupabaseAuth &auth, QObject *parent) : QObject(parent), m_auth(auth) {}
 
@@ -47,7 +38,7 @@ void SettingsClient::fetchCloudSettings()
                                   reply.body, tr("Settings download failed (%1)."), reply.status));
                               return;
                           }
-                          const CloudRow row = firstRow(reply.body);
+                          const Row row = firstRow(reply.body);
                           emit cloudSettingsLoaded(row.payload.toVariantMap(), row.updatedAtMs);
                       });
 }
@@ -73,7 +64,7 @@ void SettingsClient::upload(const QVariantMap &changes, qint64 updatedAtMs, qint
                               return;
                           }
                           const bool exists = !CloudJson::parseArray(reply.body).isEmpty();
-                          const CloudRow row = firstRow(reply.body);
+                          const Row row = firstRow(reply.body);
                           if (exists && row.updatedAtMs > seenAtMs) {
                               emit cloudSettingsNewer(row.payload.toVariantMap(), row.updatedAtMs);
                               return;

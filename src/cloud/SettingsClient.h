@@ -16,6 +16,14 @@ public:
 
     SettingsClient(SupabaseAuth &auth, QObject *parent = nullptr);
 
+    // The first row of a settings reply: its payload (empty when it is not an object) and the time it was taken
+    // (0 when unreadable). Both empty when the reply is not a non-empty array.
+    struct Row {
+        QJsonObject payload;
+        qint64 updatedAtMs = 0;
+    };
+    static Row firstRow(const QByteArray &body);
+
     void fetchCloudSettings();
     // Stores `changes` over the cloud payload (keys only the cloud holds stay), taken at `updatedAtMs`. The cloud
     // row must not be newer than `seenAtMs`, the time of the row this computer saw last: a newer copy is not

@@ -208,23 +208,31 @@ void SupabaseAuth::ensureConfig(const std::function<void(bool)> &callback)
     });
 }
 
+SupabaseAuth::Configuration SupabaseAuth::parseConfiguration(const QByteArray &body)
+{
+    const QJsonObject config = CloudJson::parseObject(body);
+    Configuration parsed;
+    parsed.baseUrl = CloudJson::stringMember(config, QStringLiteral("supabase_url")).trimmed();
+    while (parsed.baseUrl.endsWith(QLatin1Char('/'))) {
+        parsed.baseUrl.chop(1);
+    }
+    parsed.anonKey = CloudJson::stringMember(config, QStringLiteral("supabase_anon_key"));
+    parsed.insecure = !parsed.baseUrl.isEmpty() && !CloudHttp::isSecureUrl(QUrl(parsed.baseUrl));
+    return parsed;
+}
+
 bool SupabaseAuth::takeConfiguration(const CloudReply &reply)
 {
-    const QJsonObject config = CloudJson::parseObject(reply.body);
-    QString base = CloudJson::stringMember(config, QStringLiteral("supabase_url")).trimmed();
-    while (base.endsWith(QLatin1Char('/'))) {
-        base.chop(1);
-    }
-    const QString key = CloudJson::stringMember(config, QStringLiteral("supabase_anon_key"));
-    if (!base.isEmpty() && !CloudHttp::isSecureUrl(QUrl(base))) {
+    const Configuration config = parseConfiguration(reply.body);
+    if (config.insecure) {
         // Tokens must never travel in the clear: a backend without HTTPS is refused outright.
         m_baseUrl.clear();
         m_anonKey.clear();
-        m_configProblem = translated(kInsecureAddress).arg(base);
+        m_configProblem = translated(kInsecureAddress).arg(config.baseUrl);
         return false;
     }
-    m_baseUrl = base;
-    m_anonKey = key;
+    m_baseUrl = config.baseUrl;
+    m_anonKey = config.anonKey;
     m_configProblem.clear();
     return reply.succeeded() && configValid();
 }

@@ -98,6 +98,14 @@ public:
     void clearSession();
     void ensureDeviceId();
     static QString friendlyAuthError(int status, const QJsonObject &body);
+    // What a reply of the configuration endpoint names: the backend's address (without trailing '/') and its key;
+    // `insecure` when the address is set but does not use HTTPS.
+    struct Configuration {
+        QString baseUrl;
+        QString anonKey;
+        bool insecure = false;
+    };
+    static Configuration parseConfiguration(const QByteArray &body);
 
     QNetworkRequest backendRequest(const QString &path, const Query &query, bool authorized,
                                    const QByteArray &prefer = QByteArray()) const;

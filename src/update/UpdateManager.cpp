@@ -37,12 +37,13 @@ QString insecureMessage(const QUrl &url)
 }
 
 // The manifest names the file; only its last part is used, so that no name can place the installer outside its
-// folder ("../", an absolute path, a Windows path).
+// folder ("../", an absolute path, a Windows path). A last part that is a path of its own for Qt (":name", one of
+// Qt's resources) gives no name either: the installer then keeps the default one.
 QString plainFileName(const QString &name)
 {
     QString base = name.trimmed();
     base = base.mid(std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\'))) + 1);
-    if (base == QLatin1String(".") || base == QLatin1String("..")) {
+    if (base == QLatin1String(".") || base == QLatin1String("..") || QDir::isAbsolutePath(base)) {
         return QString();
     }
     return base;
@@ -236,6 +237,12 @@ void UpdateManager::finishCheck(QNetworkReply *reply)
         return;
     }
     verifyManifest(reply->readAll());
+}
+
+void UpdateManager::readCheckFiles(const QByteArray &manifest, const QByteArray &signature)
+{
+    m_manifestBody = manifest;
+    verifyManifest(signature);
 }
 
 // Nothing of the manifest is read before its signature was found to be the publisher's.

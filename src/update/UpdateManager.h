@@ -78,6 +78,10 @@ public:
     // Where the offered installer is saved.
     QString installerPath() const;
 
+    // Reads a manifest and its signature as a check that fetched both would: the signature first, then the
+    // manifest, each outcome through the check's signals.
+    void readCheckFiles(const QByteArray &manifest, const QByteArray &signature);
+
 public slots:
     // Ignored while a check is in flight.
     void checkForUpdates();

@@ -457,6 +457,12 @@ private slots:
         QTest::newRow("Windows path as file name")
             << json({{"version", "9.0"}, {"url", "files/x.exe"}, {"file", "..\\..\\Startup\\Setup.exe"}})
             << QByteArray("/dl/linux/files/x.exe") << QByteArray() << "Setup.exe";
+        QTest::newRow("file name that Qt reads as a resource path")
+            << json({{"version", "9.0"}, {"url", "files/x.exe"}, {"file", ":evil.exe"}})
+            << QByteArray("/dl/linux/files/x.exe") << QByteArray() << "Glarewell-Setup.exe";
+        QTest::newRow("url whose file name Qt reads as a resource path")
+            << json({{"version", "9.0"}, {"url", "{origin}/mirror/:evil.exe"}, {"sha256", digest}})
+            << QByteArray("/mirror/:evil.exe") << QByteArray() << "Glarewell-Setup.exe";
         QTest::newRow("url without a file name")
             << json({{"version", "9.0"}, {"url", "files/"}, {"sha256", digest}}) << QByteArray("/dl/linux/files/")
             << QByteArray() << "Glarewell-Setup.exe";
