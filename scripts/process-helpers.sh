@@ -17,3 +17,13 @@ stop() {
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
+
+# Runs the command in the background and waits for it, leaving its exit status in $status. Not exec'd: a signal to the
+# calling script then still reaches its cleanup, which stops the command ($command_pid) and the servers.
+run_command() {
+  "$@" &
+  command_pid=$!
+  status=0
+  wait "$command_pid" || status=$?
+  command_pid=""
+}

@@ -100,12 +100,7 @@ if ! server_answers; then
   exit 1
 fi
 
-# Waited for in the background, not exec'd: a signal to this script then still stops the command and the server.
-"$@" &
-command_pid=$!
-status=0
-wait "$command_pid" || status=$?
-command_pid=""
+run_command "$@"
 if [ "$status" -ne 0 ]; then
   echo "$0: the command failed ($status); the server's log:" >&2
   cat "$root/server.log" >&2

@@ -98,10 +98,5 @@ if ! secrets_on_bus; then
   exit 1
 fi
 
-# Waited for in the background, not exec'd: a signal to this script then still stops the command and the daemons.
-"$@" &
-command_pid=$!
-status=0
-wait "$command_pid" || status=$?
-command_pid=""
+run_command "$@"
 exit "$status"

@@ -149,8 +149,8 @@ private:
             }
             pa_threaded_mainloop_wait(m_loop);
         }
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 1};
-        m_stream = pa_stream_new(m_context, "test recording", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 1};
+        m_stream = pa_stream_new(m_context, "test recording", &format, nullptr);
         pa_stream_set_state_callback(m_stream, &TestRecorder::streamState, m_loop);
         pa_stream_set_read_callback(m_stream, &TestRecorder::drain, nullptr);
         if (pa_stream_connect_record(m_stream, source.constData(), nullptr,
