@@ -69,13 +69,17 @@ for harness in "${selected[@]}"; do
   args=("${limits[@]}")
   dictionary=$(dictionary_for "$harness")
   [ -n "$dictionary" ] && args+=("-dict=$dictionary")
+  # The event log reader's child meets its memory cap as a failed allocation, which libevtx handles, rather than as
+  # the sanitizer's report.
+  harness_asan=$ASAN_OPTIONS
+  [ "$harness" = fuzz_evtxfilelog ] && harness_asan+=":allocator_may_return_null=1"
   status=0
   if [ -z "$seconds" ]; then
     # Each committed input and each kept crash input once.
     inputs=("$corpus")
     [ -d "$crashes" ] && inputs+=("$crashes")
     mkdir -p build-fuzz/regression-crashes
-    "$binary" "${args[@]}" -runs=0 -artifact_prefix="build-fuzz/regression-crashes/$harness-" "${inputs[@]}" \
+    ASAN_OPTIONS=$harness_asan "$binary" "${args[@]}" -runs=0 -artifact_prefix="build-fuzz/regression-crashes/$harness-" "${inputs[@]}" \
       >"$log" 2>&1 || status=$?
     found=$((status != 0 ? 1 : 0))
   else
@@ -97,7 +101,7 @@ for harness in "${selected[@]}"; do
       inputs+=("build-fuzz/samples/$harness")
     fi
     before=$(find "$artifacts" -type f | wc -l)
-    "$binary" "${args[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    ASAN_OPTIONS=$harness_asan "$binary" "${args[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "${inputs[@]}" >"$log" 2>&1 || status=$?
     found=$(($(find "$artifacts" -type f | wc -l) - before))
     [ "$status" -ne 0 ] && [ "$found" -eq 0 ] && found=1

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
+#include <algorithm>
 #include <utility>
 
 const QString SupabaseAuth::kUnreachable =
@@ -45,6 +46,7 @@ QString translated(const QString &source)
 }
 
 constexpr qint64 kDefaultTokenLifetimeSeconds = 3600;
+constexpr qint64 kLongestTokenLifetimeSeconds = 366 * 24 * 3600;
 constexpr qint64 kFreshnessMarginMs = 60000;
 
 bool containsText(const QString &text, const char *needle)
@@ -533,8 +535,11 @@ void SupabaseAuth::storeSession(const QJsonObject &tokenResponse)
     m_session.accessToken = CloudJson::stringMember(tokenResponse, QStringLiteral("access_token"));
     m_session.refreshToken = CloudJson::stringMember(tokenResponse, QStringLiteral("refresh_token"));
     const QJsonValue lifetime = tokenResponse.value(QStringLiteral("expires_in"));
-    const qint64 seconds =
-        lifetime.isDouble() ? lifetime.toInteger(kDefaultTokenLifetimeSeconds) : kDefaultTokenLifetimeSeconds;
+    // A lifetime past a year (or below nothing) is not a token's: bounded, so that the time in milliseconds cannot
+    // overflow and a negative one means "refresh now".
+    const qint64 seconds = std::clamp<qint64>(lifetime.isDouble() ? lifetime.toInteger(kDefaultTokenLifetimeSeconds)
+                                                                  : kDefaultTokenLifetimeSeconds,
+                                              0, kLongestTokenLifetimeSeconds);
     m_session.expiresAt = nowMs() + seconds * 1000;
     const QJsonObject user = tokenResponse.value(QStringLiteral("user")).toObject();
     const QString mail = CloudJson::stringMember(user, QStringLiteral("email"));

@@ -2,6 +2,7 @@
 
 #include "platform/EventLogXml.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
@@ -47,11 +48,10 @@ public:
     EvtxFile(const EvtxFile &) = delete;
     EvtxFile &operator=(const EvtxFile &) = delete;
 
-    bool open(const QString &path, QString &error)
+    bool open(const QByteArray &path, QString &error)
     {
         ErrorHolder holder;
-        m_open = m_file &&
-                 libevtx_file_open(m_file, QFile::encodeName(path).constData(), LIBEVTX_OPEN_READ, &holder.error) == 1;
+        m_open = m_file && libevtx_file_open(m_file, path.constData(), LIBEVTX_OPEN_READ, &holder.error) == 1;
         if (!m_open) {
             error = errorText(holder.error);
         }
@@ -70,7 +70,7 @@ struct RecordHolder {
     ~RecordHolder() { libevtx_record_free(&record, nullptr); }
 };
 
-QString renderXml(libevtx_record_t *record)
+QByteArray renderXml(libevtx_record_t *record)
 {
     size_t size = 0;
     if (libevtx_record_get_utf8_xml_string_size(record, &size, nullptr) != 1 || size == 0) {
@@ -80,7 +80,9 @@ QString renderXml(libevtx_record_t *record)
     if (libevtx_record_get_utf8_xml_string(record, reinterpret_cast<uint8_t *>(buffer.data()), size, nullptr) != 1) {
         return {};
     }
-    return QString::fromUtf8(buffer.constData());
+    // The string's own end, not the buffer's.
+    buffer.truncate(static_cast<qsizetype>(qstrnlen(buffer.constData(), static_cast<size_t>(buffer.size()))));
+    return buffer;
 }
 
 } // namespace
@@ -93,43 +95,86 @@ bool EvtxFileLog::folderHasLogs(const QString &folder)
            QFileInfo(fileOf(folder, QStringLiteral("Security"))).isFile();
 }
 
+void EvtxFileLog::setLimits(const ChildProcessCall::Limits &limits)
+{
+    m_limits = limits;
+}
+
 QList<TimedEvent> EvtxFileLog::queryEventLog(const QString &channel, const QString &query)
 {
     const QString path = fileOf(m_folder, channel);
     if (!QFileInfo(path).isFile()) {
         return {};
     }
-    EvtxFile file;
-    QString error;
-    if (!file.open(path, error)) {
-        qWarning().noquote() << "Event log estimate: cannot read" << path << ":" << error;
+    const QList<int> wanted = EventLogXml::queriedEventIds(query);
+    // libevtx trusts the sizes a file states: a damaged log can make it allocate gigabytes. It reads in a child
+    // process whose memory and time are capped; the XML it renders is parsed here.
+    const ChildProcessCall::Result call =
+        ChildProcessCall::run([&path, &wanted] { return readRecords(QFile::encodeName(path), wanted); }, m_limits);
+    QDataStream stream(call.output);
+    QByteArray openError;
+    bool hasLast = false;
+    qint64 last = 0;
+    QList<QByteArray> xmls;
+    stream >> openError >> hasLast >> last >> xmls;
+    if (!call.finished || stream.status() != QDataStream::Ok) {
+        qWarning().noquote() << "Event log estimate: cannot read" << path << ":"
+                             << (call.finished ? QStringLiteral("the reader's output is damaged") : call.failure);
         return {};
     }
-    const QList<int> wanted = EventLogXml::queriedEventIds(query);
-    int count = 0;
-    if (libevtx_file_get_number_of_records(file.get(), &count, nullptr) != 1) {
-        count = 0;
+    if (!openError.isEmpty()) {
+        qWarning().noquote() << "Event log estimate: cannot read" << path << ":" << QString::fromUtf8(openError);
+        return {};
+    }
+    if (hasLast) {
+        m_lastRecord = m_lastRecord ? std::max(*m_lastRecord, last) : last;
     }
     QList<TimedEvent> events;
-    for (int index = 0; index < count; ++index) {
-        RecordHolder holder;
-        // A damaged record is left out, as the system's own reader leaves it out.
-        if (libevtx_file_get_record_by_index(file.get(), index, &holder.record, nullptr) != 1) {
-            continue;
-        }
-        uint64_t written = 0;
-        if (libevtx_record_get_written_time(holder.record, &written, nullptr) == 1 && written > 0) {
-            const qint64 seconds = static_cast<qint64>(written / 10000000) - kFileTimeEpochOffset;
-            m_lastRecord = m_lastRecord ? std::max(*m_lastRecord, seconds) : seconds;
-        }
-        uint32_t id = 0;
-        if (libevtx_record_get_event_identifier(holder.record, &id, nullptr) != 1 ||
-            !wanted.contains(static_cast<int>(id))) {
-            continue;
-        }
-        if (const auto event = EventLogXml::parseEvent(renderXml(holder.record))) {
+    for (const QByteArray &xml : std::as_const(xmls)) {
+        if (const auto event = EventLogXml::parseEvent(QString::fromUtf8(xml))) {
             events.append(*event);
         }
     }
     return events;
+}
+
+QByteArray EvtxFileLog::readRecords(const QByteArray &path, const QList<int> &wanted)
+{
+    QByteArray openError;
+    bool hasLast = false;
+    qint64 last = 0;
+    QList<QByteArray> xmls;
+    EvtxFile file;
+    QString error;
+    if (file.open(path, error)) {
+        int count = 0;
+        if (libevtx_file_get_number_of_records(file.get(), &count, nullptr) != 1) {
+            count = 0;
+        }
+        for (int index = 0; index < count; ++index) {
+            RecordHolder holder;
+            // A damaged record is left out, as the system's own reader leaves it out.
+            if (libevtx_file_get_record_by_index(file.get(), index, &holder.record, nullptr) != 1) {
+                continue;
+            }
+            uint64_t written = 0;
+            if (libevtx_record_get_written_time(holder.record, &written, nullptr) == 1 && written > 0) {
+                const qint64 seconds = static_cast<qint64>(written / 10000000) - kFileTimeEpochOffset;
+                last = hasLast ? std::max(last, seconds) : seconds;
+                hasLast = true;
+            }
+            uint32_t id = 0;
+            if (libevtx_record_get_event_identifier(holder.record, &id, nullptr) != 1 ||
+                !wanted.contains(static_cast<int>(id))) {
+                continue;
+            }
+            xmls.append(renderXml(holder.record));
+        }
+    } else {
+        openError = error.isEmpty() ? QByteArrayLiteral("not an event log") : error.toUtf8();
+    }
+    QByteArray output;
+    QDataStream stream(&output, QIODevice::WriteOnly);
+    stream << openError << hasLast << last << xmls;
+    return output;
 }

@@ -391,6 +391,15 @@ private slots:
             << "old@example.com"
             << "Old"
             << "https://old/pic" << qint64(3600000);
+        // Beyond what milliseconds of a 64-bit count hold once multiplied: bounded to a year.
+        QTest::newRow("huge expires_in is a year")
+            << jsonText("{'access_token':'a','expires_in':36222222222222200}") << "old@example.com"
+            << "Old"
+            << "https://old/pic" << qint64(366) * 24 * 3600 * 1000;
+        QTest::newRow("negative expires_in is now")
+            << jsonText("{'access_token':'a','expires_in':-5}") << "old@example.com"
+            << "Old"
+            << "https://old/pic" << qint64(0);
     }
 
     void storeSession()
