@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLoggingCategory>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -50,17 +49,20 @@ QPixmap renderLogoPixmap(const QString &logoPath, const QString &iconPath, int s
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
-    if (!logoPath.isEmpty() && logoPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(logoPath);
-        if (renderer.isValid()) {
-            QPainter painter(&pixmap);
-            renderer.render(&painter);
-            return pixmap;
+    if (!logoPath.isEmpty()) {
+        // Read at the size asked for: a vector image (SVG, where Qt's image plugin for it is installed) is drawn
+        // at that size rather than scaled up from its default.
+        QImageReader reader(logoPath);
+        const QSize natural = reader.size();
+        if (natural.isValid()) {
+            reader.setScaledSize(natural.scaled(size, size, Qt::KeepAspectRatio));
         }
-    }
-    const QImage image(logoPath);
-    if (!logoPath.isEmpty() && !image.isNull()) {
-        return QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            return QPixmap::fromImage(image.size() == QSize(size, size) || natural.isValid()
+                                          ? image
+                                          : image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
     }
     if (!iconPath.isEmpty()) {
         // An icon file may not hold an image as large as asked for; scale so callers always get size x size.

@@ -1,9 +1,11 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 const QString kInstanceKey = QStringLiteral("Brookvane.Glarewell.Windows");
@@ -47,6 +49,24 @@ void SingleInstance::removeStaleEndpoint()
     QLocalServer::removeServer(endpoint());
 }
 
+bool SingleInstance::waitUntilGone(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(endpoint(), QIODevice::ReadWrite);
+        if (!socket.waitForConnected(kConnectTimeoutMs)) {
+            return true;
+        }
+        socket.disconnectFromServer();
+        if (clock.elapsed() >= timeoutMs) {
+            return false;
+        }
+        QThread::msleep(100);
+    }
+}
+
 bool SingleInstance::listen()
 {
     if (!m_server->listen(endpoint())) {
@@ -63,6 +83,8 @@ void SingleInstance::acceptConnections()
             const QString text = QString::fromUtf8(socket->readAll()).trimmed();
             if (text.startsWith(QLatin1String("activate"))) {
                 emit activateRequested();
+            } else if (text == QLatin1String("quit")) {
+                emit quitRequested();
             }
         });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -20,12 +20,16 @@ public:
     static bool forward(const QString &message);
     // Clears an endpoint left behind by an instance that died without closing it.
     static void removeStaleEndpoint();
+    // Waits until no instance answers any more (it quit, or none ran); false when one still answers after the time.
+    static bool waitUntilGone(int timeoutMs);
 
     // Starts accepting messages; false when the endpoint cannot be taken (the program then runs without it).
     bool listen();
 
 signals:
     void activateRequested();
+    // "quit": the installer asks the running copy to end before it replaces the program.
+    void quitRequested();
 
 private:
     void acceptConnections();

@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(GLAREWELL_VERSION));
     // The installed desktop entry's name (com.brookvane.Glarewell.desktop), so desktops match windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brookvane.Glarewell"));
+    prepareProcess(QStringLiteral("Brookvane.Glarewell.Windows"));
     // Beside the executable in a build folder, in share/glarewell/ when installed.
     const QString iconPath = AssetLocator::findAssetPath(QStringLiteral("assets/app.ico"));
     if (!iconPath.isEmpty()) {
@@ -29,6 +30,12 @@ int main(int argc, char *argv[])
     if (setTransparent || arguments.contains(QStringLiteral("--clear-transparent-taskbar"))) {
         const auto platform = createPlatformServices();
         return platform->taskbar->runTransparencyHelper(setTransparent);
+    }
+
+    // The installer's request: the running copy ends (as through the tray's "Quit") before files are replaced.
+    if (arguments.contains(QStringLiteral("--quit"))) {
+        SingleInstance::forward(QStringLiteral("quit"));
+        return SingleInstance::waitUntilGone(10000) ? 0 : 1;
     }
 
     const bool background = arguments.contains(QStringLiteral("--background"));
@@ -54,6 +61,7 @@ int main(int argc, char *argv[])
     if (listening) {
         QObject::connect(instance.get(), &SingleInstance::activateRequested, window.get(),
                          &MainWindow::showWindowFromTray);
+        QObject::connect(instance.get(), &SingleInstance::quitRequested, window.get(), &MainWindow::quitFromTray);
     }
     if (!background) {
         window->show();

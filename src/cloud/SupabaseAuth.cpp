@@ -73,11 +73,10 @@ SupabaseAuth::SupabaseAuth(QNetworkAccessManager *network, const QUrl &configura
                            QSettings *store, SecretStore *secrets)
     : QObject(parent), m_http(new CloudHttp(network, this)), m_configurationUrl(configurationUrl),
       m_clock(clock ? clock : &Clock::system()),
-      m_ownedStore(store ? nullptr
-                         : std::make_unique<QSettings>(SettingsStore::organisation(), SettingsStore::application())),
+      m_ownedStore(store ? nullptr : std::unique_ptr<QSettings>(SettingsStore::open())),
       m_store(store ? store : m_ownedStore.get()), m_secrets(secrets)
 {
-    if (m_ownedStore) {
+    if (m_ownedStore && SettingsStore::isFileStore(*m_store)) {
         // The tokens go into it: private to its owner before anything is written.
         SettingsStore::restrictToOwner(m_store->fileName());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ActivityHints.h"
 #include "platform/Autostart.h"
+#include "platform/BreakSound.h"
 #include "platform/DesktopTheme.h"
 #include "platform/Elevation.h"
 #include "platform/EventLogSource.h"
@@ -43,7 +44,12 @@ struct PlatformServices {
     std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<ActivityHints> activity;
     std::unique_ptr<QuietSignals> quiet;
+    std::unique_ptr<BreakSound> sound;
 };
 
 // Implemented by the backend that the build selects.
 std::unique_ptr<PlatformServices> createPlatformServices();
+
+// What the process tells the system about itself before its first window: on Windows the explicit
+// AppUserModelID, so that the taskbar and notifications group the program under its own name.
+void prepareProcess(const QString &applicationId);

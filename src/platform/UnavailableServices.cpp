@@ -68,6 +68,7 @@ void fillMissing(PlatformServices &services)
     fill<SecretStore, Secrets>(services.secrets);
     fill<ActivityHints, Activity>(services.activity);
     fill<QuietSignals, Quiet>(services.quiet);
+    fill<BreakSound, Sound>(services.sound);
 }
 
 } // namespace Unavailable

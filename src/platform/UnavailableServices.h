@@ -140,6 +140,14 @@ public:
     State state() const override { return {}; }
 };
 
+// Plays nothing.
+class Sound final : public BreakSound {
+public:
+    void startMusic(const QString &) override {}
+    void stopMusic() override {}
+    void playAlert(const QString &) override {}
+};
+
 // Fills every empty slot with its stand-in.
 void fillMissing(PlatformServices &services);
 

@@ -84,8 +84,7 @@ void removeAbandonedStoreLock(const QString &storeFile)
 } // namespace
 
 AppState::AppState(QObject *parent, Clock *clock, const UsageBackfill &backfill)
-    : AppState(new QSettings(SettingsStore::organisation(), SettingsStore::application()), true, clock, backfill,
-               parent)
+    : AppState(SettingsStore::open(), true, clock, backfill, parent)
 {}
 
 AppState::AppState(QSettings &store, Clock *clock, const UsageBackfill &backfill, QObject *parent)
@@ -96,8 +95,10 @@ AppState::AppState(QSettings *store, bool owned, Clock *clock, const UsageBackfi
     : QObject(parent), m_ownedSettings(owned ? store : nullptr), m_settings(*store),
       m_clock(clock ? clock : &Clock::system()), m_backfill(backfill)
 {
-    removeAbandonedStoreLock(m_settings.fileName());
-    SettingsStore::restrictToOwner(m_settings.fileName());
+    if (SettingsStore::isFileStore(m_settings)) {
+        removeAbandonedStoreLock(m_settings.fileName());
+        SettingsStore::restrictToOwner(m_settings.fileName());
+    }
     load();
     // A day rolled over while loading is on disk before anything else happens.
     flushStore();
@@ -314,10 +315,11 @@ void AppState::loadUsageHistory()
 
 bool AppState::keepUnreadableHistoryAside()
 {
-    const QFileInfo store(m_settings.fileName());
-    const QDir folder = store.absoluteDir();
-    const QString stem = QStringLiteral("%1.usageHistory-%2")
-                             .arg(store.completeBaseName(), m_clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QDir folder(SettingsStore::storeFolder(m_settings));
+    folder.mkpath(QStringLiteral("."));
+    const QString stem =
+        QStringLiteral("%1.usageHistory-%2")
+            .arg(SettingsStore::storeStem(m_settings), m_clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString name =
             attempt == 1 ? stem + QStringLiteral(".txt") : QStringLiteral("%1-%2.txt").arg(stem).arg(attempt);

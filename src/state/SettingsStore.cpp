@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace SettingsStore {
 
@@ -36,6 +38,30 @@ bool restrictToOwner(const QString &fileName)
         return true;
     }
     return file.setPermissions(ownerOnly);
+}
+
+QSettings *open()
+{
+    return new QSettings(QSettings::defaultFormat(), QSettings::UserScope, organisation(), application());
+}
+
+bool isFileStore(const QSettings &store)
+{
+    const QString name = store.fileName();
+    return !name.startsWith(QLatin1String("\\HKEY_"), Qt::CaseInsensitive) &&
+           !name.startsWith(QLatin1String("HKEY_"), Qt::CaseInsensitive);
+}
+
+QString storeFolder(const QSettings &store)
+{
+    return isFileStore(store) ? QFileInfo(store.fileName()).absolutePath()
+                              : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                    QLatin1Char('/') + organisation();
+}
+
+QString storeStem(const QSettings &store)
+{
+    return isFileStore(store) ? QFileInfo(store.fileName()).completeBaseName() : store.applicationName();
 }
 
 } // namespace SettingsStore

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/breaks/BreakSound.h"
+#include "platform/BreakSound.h"
 
 #include <QStringList>
 

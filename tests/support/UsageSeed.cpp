@@ -8,7 +8,8 @@
 
 void seedStore(const QVariantMap &values)
 {
-    QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+    QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                       QStringLiteral("GlarewellWindows"));
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         settings.setValue(it.key(), it.value());
     }

@@ -106,7 +106,8 @@ PrefKeys AppRuntime::hotkeyKeys()
 }
 
 AppRuntime::AppRuntime(PlatformServices &platform, Clock *clock, QObject *parent)
-    : QObject(parent), m_store(SettingsStore::organisation(), SettingsStore::application()),
+    : QObject(parent), m_store(QSettings::defaultFormat(), QSettings::UserScope, SettingsStore::organisation(),
+                               SettingsStore::application()),
       m_state(m_store, clock, UsageImporter::backfill({QString(), platform.eventLog.get()})), m_platform(platform),
       m_usageSampler(m_state, *platform.idleTime, *platform.activity),
       m_filterOverlays(new FilterOverlayController(m_state, *platform.stacking, m_autoPause, this)),

@@ -17,6 +17,10 @@
 #include "platform/linux/LinuxSolidWindowFill.h"
 #include "platform/linux/LinuxWindowStacking.h"
 #include "platform/linux/LinuxWorkstationLock.h"
+#include "platform/linux/MediaBreakSound.h"
+
+// The desktop matches windows to the desktop entry by the name Qt gives them (QGuiApplication::desktopFileName).
+void prepareProcess(const QString &) {}
 
 std::unique_ptr<PlatformServices> createPlatformServices()
 {
@@ -40,6 +44,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->desktopTheme = std::make_unique<LinuxDesktopTheme>();
     services->secrets = std::make_unique<LinuxSecretStore>();
     services->quiet = std::make_unique<LinuxQuietSignals>();
+    services->sound = std::make_unique<MediaBreakSound>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
     return services;

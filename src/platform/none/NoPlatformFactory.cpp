@@ -2,6 +2,8 @@
 #include "platform/UnavailableServices.h"
 
 // Systems without a backend of their own run with every service unavailable.
+void prepareProcess(const QString &) {}
+
 std::unique_ptr<PlatformServices> createPlatformServices()
 {
     auto services = std::make_unique<PlatformServices>();

@@ -1,9 +1,9 @@
 #include "ui/breaks/ReminderDialog.h"
 
+#include "platform/BreakSound.h"
 #include "platform/PlatformServices.h"
+#include "platform/UnavailableServices.h"
 #include "ui/breaks/BreakEnforcer.h"
-#include "ui/breaks/BreakSound.h"
-#include "ui/breaks/MediaBreakSound.h"
 #include "ui/breaks/ScreenCover.h"
 #include "ui/widgets/GlassCard.h"
 #include "ui/widgets/UiBuilders.h"
@@ -63,6 +63,12 @@ qreal ReminderDialog::opacityForTransparency(int transparencyPercent)
     return qBound(0.35, 1.0 - t / 100.0, 1.0);
 }
 
+BreakSound *ReminderDialog::systemSound(PlatformServices *platform)
+{
+    static Unavailable::Sound silence;
+    return platform && platform->sound ? platform->sound.get() : &silence;
+}
+
 int ReminderDialog::blockingDialogCount()
 {
     return BreakEnforcer::holdingCount();
@@ -70,7 +76,7 @@ int ReminderDialog::blockingDialogCount()
 
 ReminderDialog::ReminderDialog(const ReminderRequest &request, PlatformServices *platform, QWidget *parent,
                                BreakSound *sound)
-    : QDialog(parent), m_platform(platform), m_sound(sound ? sound : MediaBreakSound::instance()),
+    : QDialog(parent), m_platform(platform), m_sound(sound ? sound : systemSound(platform)),
       m_passwordCheck(request.passwordCheck), m_countdownTimer(new QTimer(this)),
       m_alertSoundPath(request.alertSoundPath), m_opacity(opacityForTransparency(request.transparencyPercent)),
       m_countdownSeconds(request.countdownSeconds), m_remainingSeconds(request.countdownSeconds),

@@ -63,6 +63,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The platform's player; one that plays nothing without a platform.
+    static BreakSound *systemSound(PlatformServices *platform);
     bool passwordGuarded() const { return m_passwordRequired && static_cast<bool>(m_passwordCheck); }
     void buildLayout(const QString &title, const QString &message);
     QString blockingNote() const;

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace AppTheme {
 
@@ -26,6 +28,11 @@ QString uiFontFamily()
 
 void applyAppStyle(QApplication &app)
 {
+    // One look on every system: Fusion follows the palette below, where the Windows style draws many controls
+    // natively and would ignore it.
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+    }
     QPalette palette;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Window, kBackgroundDark);

@@ -103,7 +103,8 @@ private slots:
         QFETCH(int, workMinutes);
         QFETCH(int, expectedMs);
         {
-            QSettings store(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            QSettings store(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                            QStringLiteral("GlarewellWindows"));
             store.setValue(QStringLiteral("pomodoroEnabled"), pomodoro);
             store.setValue(QStringLiteral("relaxIntervalMinutes"), relaxMinutes);
             store.setValue(QStringLiteral("pomodoroWorkMinutes"), workMinutes);

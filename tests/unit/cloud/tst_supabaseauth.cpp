@@ -21,7 +21,8 @@ private:
     static QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
     static QVariant stored(const QString &key)
     {
-        QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
         return settings.value(QStringLiteral("cloud/") + key);
     }
     // Waits for the configuration fetch (and the profile request of a restored session) that start with the
@@ -534,7 +535,8 @@ private slots:
         QCOMPARE(client->email(), QString());
         QCOMPARE(client->displayName(), QString());
         QCOMPARE(client->deviceId(), QStringLiteral("11111111-2222-4333-8444-555555555555"));
-        QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
         settings.beginGroup(QStringLiteral("cloud"));
         QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("deviceId")});
         QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), qint64(0));
@@ -547,7 +549,8 @@ private slots:
         m_cloud->storeSession(true);
         m_cloud->server.route("GET", CloudFixture::kConfigPath, 500, "{}");
         m_cloud->client()->signOut();
-        QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
         settings.beginGroup(QStringLiteral("cloud"));
         QCOMPARE(settings.childKeys(), QStringList());
     }
@@ -566,7 +569,9 @@ private slots:
         const auto restoreMask = qScopeGuard([oldMask] { umask(oldMask); });
         const QString file = m_cloud->store.storeFile();
         if (existedBefore) {
-            QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows")).setValue("x", 1);
+            QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                      QStringLiteral("GlarewellWindows"))
+                .setValue("x", 1);
             QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions(0x6666)));
             QVERIFY(QFile::permissions(file) & QFileDevice::ReadOther);
         }

@@ -165,7 +165,8 @@ private slots:
         QFETCH(QString, stored);
         TempStore store;
         {
-            QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                               QStringLiteral("GlarewellWindows"));
             settings.setValue(QStringLiteral("relaxPasswordHash"), stored);
         }
         AppState state;

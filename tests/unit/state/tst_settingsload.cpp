@@ -173,7 +173,8 @@ private slots:
         const QVariantMap real = {{QStringLiteral("process"), QStringLiteral("vlc.exe")},
                                   {QStringLiteral("mode"), QStringLiteral("Movie")}};
         {
-            QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                               QStringLiteral("GlarewellWindows"));
             settings.setValue(QStringLiteral("appRules"), QVariantList{QStringLiteral("x"), 5, real});
         }
         AppState state;

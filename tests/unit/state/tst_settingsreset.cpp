@@ -105,7 +105,8 @@ private slots:
         TempStore store;
         ManualClock clock(kNow);
         {
-            QSettings seed(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            QSettings seed(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
             seed.setValue(QStringLiteral("usageHistory"), kHistory);
             seed.setValue(QStringLiteral("usageBackfilled"), true);
             seed.setValue(QStringLiteral("usageDayKey"), QStringLiteral("2026-03-14"));
@@ -138,7 +139,8 @@ private slots:
             QVERIFY(state.settings().childGroups().isEmpty());
             QVERIFY(!state.settings().contains(QStringLiteral("usageSnapshotStamp")));
         }
-        QSettings after(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        QSettings after(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                        QStringLiteral("GlarewellWindows"));
         QCOMPARE(QJsonDocument::fromJson(after.value(QStringLiteral("usageHistory")).toString().toUtf8()),
                  QJsonDocument::fromJson(kHistory.toUtf8()));
         QCOMPARE(after.value(QStringLiteral("usageBackfilled")).toBool(), true);
@@ -164,7 +166,8 @@ private slots:
         TempStore store;
         ManualClock clock(kNow);
         {
-            QSettings seed(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            QSettings seed(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
             seed.setValue(QStringLiteral("cloud/deviceId"), QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
             seed.setValue(QStringLiteral("cloud/firstReportDay"), QStringLiteral("2026-03-02"));
             seed.setValue(QStringLiteral("cloud/settingsBase"), QStringLiteral("{}"));
@@ -175,7 +178,8 @@ private slots:
             AppState state(nullptr, &clock);
             state.resetAllSettings();
         }
-        QSettings after(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        QSettings after(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                        QStringLiteral("GlarewellWindows"));
         after.beginGroup(QStringLiteral("cloud"));
         QCOMPARE(after.childKeys(), (QStringList{QStringLiteral("deviceId"), QStringLiteral("firstReportDay")}));
         QCOMPARE(after.value(QStringLiteral("deviceId")).toString(),

@@ -131,7 +131,8 @@ private slots:
         TempStore store;
         const QDate day(2026, 3, 14);
         {
-            QSettings seed(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+            QSettings seed(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
             seed.setValue(QStringLiteral("usageDayKey"), day.toString(Qt::ISODate));
             seed.setValue(QStringLiteral("exerciseDayKey"), day.toString(Qt::ISODate));
             seed.setValue(QStringLiteral("usageBackfilled"), true);

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -407,8 +408,12 @@ private slots:
         QTest::newRow("environment") << true << QByteArray("https://updates.example.org/glarewell/")
                                      << "https://updates.example.org/glarewell/";
         QTest::newRow("set but blank turns updates off") << true << QByteArray("  ") << "";
-        QTest::newRow("build default") << false << QByteArray()
-                                       << "https://downloads.brookvane.com/pebblewise/downloads/linux/";
+        // The vendor's folder for the system the program is built for.
+        const QString system =
+            QSysInfo::kernelType() == QLatin1String("winnt") ? QStringLiteral("windows") : QSysInfo::kernelType();
+        QTest::newRow("build default")
+            << false << QByteArray()
+            << QStringLiteral("https://downloads.brookvane.com/pebblewise/downloads/%1/").arg(system);
     }
     void configuredBaseUrl()
     {

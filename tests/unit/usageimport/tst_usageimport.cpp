@@ -37,13 +37,15 @@ private:
 
 QString storedText(const QString &key)
 {
-    QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+    QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                       QStringLiteral("GlarewellWindows"));
     return settings.value(key).toString();
 }
 
 bool storeHas(const QString &key)
 {
-    QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+    QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                       QStringLiteral("GlarewellWindows"));
     return settings.contains(key);
 }
 
@@ -149,7 +151,9 @@ private slots:
             QVERIFY(state.usageBackfilled());
             QCOMPARE(capture.linesStartingWith("Event log estimate: read 2 events").size(), 1);
         }
-        QCOMPARE(QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows")).value("usageBackfilled"),
+        QCOMPARE(QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"))
+                     .value("usageBackfilled"),
                  QVariant(true));
         log.queries.clear();
         AppState again(nullptr, &clock, UsageImporter::backfill(sources));

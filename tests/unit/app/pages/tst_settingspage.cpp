@@ -34,7 +34,8 @@ class TestSettingsPage : public QObject {
     // Every value in the store, to see that nothing was written.
     static QVariantMap storeContents()
     {
-        QSettings settings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows"));
+        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"));
         QVariantMap values;
         for (const QString &key : settings.allKeys()) {
             values.insert(key, settings.value(key));
@@ -135,7 +136,11 @@ private slots:
         QVERIFY(!box->isChecked());
         box->click();
         QVERIFY(value());
-        QCOMPARE(QSettings(QStringLiteral("Brookvane"), QStringLiteral("GlarewellWindows")).value(key).toBool(), true);
+        QCOMPARE(QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
+                           QStringLiteral("GlarewellWindows"))
+                     .value(key)
+                     .toBool(),
+                 true);
         window.state().resetAllSettings();
         QVERIFY(!value());
         QTRY_VERIFY(!box->isChecked());

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The sounds of a break: music looping while it runs and an alert when it ends. A missing or unplayable
-// file plays nothing and reports nothing.
+// file plays nothing and reports nothing. The system's media service plays them (Qt Multimedia on Linux).
 class BreakSound {
 public:
     virtual ~BreakSound() = default;

@@ -1,4 +1,4 @@
-#include "ui/breaks/MediaBreakSound.h"
+#include "platform/linux/MediaBreakSound.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -9,15 +9,6 @@
 MediaBreakSound::MediaBreakSound(QObject *parent) : QObject(parent) {}
 
 MediaBreakSound::~MediaBreakSound() = default;
-
-MediaBreakSound *MediaBreakSound::instance()
-{
-    static QPointer<MediaBreakSound> shared;
-    if (!shared) {
-        shared = new MediaBreakSound(QCoreApplication::instance());
-    }
-    return shared;
-}
 
 QMediaPlayer *MediaBreakSound::makePlayer()
 {

@@ -1,4 +1,4 @@
-#include "ui/breaks/MediaBreakSound.h"
+#include "platform/linux/MediaBreakSound.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/breaks/BreakSound.h"
+#include "platform/BreakSound.h"
 
 #include <QObject>
 #include <QUrl>
@@ -24,9 +24,6 @@ public:
     QUrl musicSource() const;
     QUrl alertSource() const;
     bool musicLooping() const;
-
-    // The process-wide instance the break screen uses unless it is given another.
-    static MediaBreakSound *instance();
 
 private:
     QMediaPlayer *makePlayer();
