@@ -36,7 +36,7 @@ while IFS= read -r line; do
 done < <(grep -rnE '^#include "[a-z]+/' src --include='*.cpp' --include='*.h')
 
 # The platform backends are private to the platform library: only it and the tests include them.
-if grep -rnE '#include "platform/(linux|fake|none)/' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/'; then
+if grep -rnE '#include "platform/(linux|windows|fake|none)/' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/'; then
   echo "program code outside src/platform includes a platform backend header" >&2
   status=1
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Glarewell and runs every test: the formatting check, the layering check, the offscreen unit tests and,
 # inside a private X session, the tests that need a real X server; the Debian package (built in build-pkg, checked and
-# its program started from it, scripts/test-package.sh); then the unit tests once more, built with
+# its program started from it, scripts/test-package.sh); the Windows build (cross-built with MinGW-w64 in
+# build-windows, scripts/build-windows.sh), its tests, program and installer under Wine; then the unit tests once more, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder (build-asan), and last the fuzzing
 # harnesses' regression pass over their committed inputs (built with clang in build-fuzz).
 set -euo pipefail
@@ -23,6 +24,11 @@ bash scripts/with-x-session.sh ctest --test-dir build --output-on-failure --no-t
 
 echo "== package"
 bash scripts/test-package.sh
+
+echo "== windows: the cross-built program, its tests and its installer under Wine"
+bash scripts/build-windows.sh
+bash scripts/with-x-session.sh bash -c \
+  'ctest --test-dir build-windows -L windows --output-on-failure --no-tests=error && bash scripts/test-windows-program.sh'
 
 echo "== unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 # Only the unit tests are built here, optimised lightly and without debug info to keep the build short.

@@ -1,0 +1,8 @@
+#include "platform/windows/WindowsIdentity.h"
+
+#include <QSysInfo>
+
+QString WindowsIdentity::deviceLabel() const
+{
+    return QSysInfo::machineHostName();
+}

@@ -1,0 +1,40 @@
+#include "platform/PlatformServices.h"
+#include "platform/UnavailableServices.h"
+#include "platform/windows/WindowsAutostart.h"
+#include "platform/windows/WindowsBreakSound.h"
+#include "platform/windows/WindowsDesktopTheme.h"
+#include "platform/windows/WindowsElevation.h"
+#include "platform/windows/WindowsGlobalHotkeys.h"
+#include "platform/windows/WindowsIdentity.h"
+#include "platform/windows/WindowsIdleTime.h"
+#include "platform/windows/WindowsKeepAwake.h"
+#include "platform/windows/WindowsTaskbar.h"
+#include "platform/windows/WindowsWorkstationLock.h"
+
+#include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <shobjidl.h>
+
+void prepareProcess(const QString &applicationId)
+{
+    SetCurrentProcessExplicitAppUserModelID(applicationId.toStdWString().c_str());
+}
+
+// The Windows services; those not written yet are the stand-ins that change nothing.
+std::unique_ptr<PlatformServices> createPlatformServices()
+{
+    auto services = std::make_unique<PlatformServices>();
+    services->idleTime = std::make_unique<WindowsIdleTime>();
+    services->hotkeys = std::make_unique<WindowsGlobalHotkeys>();
+    services->keepAwake = std::make_unique<WindowsKeepAwake>();
+    services->workstationLock = std::make_unique<WindowsWorkstationLock>();
+    services->identity = std::make_unique<WindowsIdentity>();
+    services->autostart = std::make_unique<WindowsAutostart>();
+    services->desktopTheme = std::make_unique<WindowsDesktopTheme>();
+    services->sound = std::make_unique<WindowsBreakSound>();
+    services->taskbar = std::make_unique<WindowsTaskbar>();
+    services->elevation = std::make_unique<WindowsElevation>();
+    Unavailable::fillMissing(*services);
+    return services;
+}

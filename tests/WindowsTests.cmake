@@ -1,0 +1,37 @@
+# The tests of a Windows build: the Win32 backend's (tests/windows/) and the platform-independent unit tests, run
+# under Wine by scripts/wine-run.sh (the configure line names it as CMAKE_CROSSCOMPILING_EMULATOR) in the private X
+# session. Tests that need Linux services (D-Bus, X11, the journal, PulseAudio, a keyring) are Linux's only.
+file(GLOB WINDOWS_SUPPORT_SOURCES CONFIGURE_DEPENDS support/*.cpp support/*.h)
+list(FILTER WINDOWS_SUPPORT_SOURCES EXCLUDE REGEX ".*/(PrivateBus|OtherProgram)\\.(cpp|h)$")
+add_library(glarewell_testsupport STATIC ${WINDOWS_SUPPORT_SOURCES})
+target_include_directories(glarewell_testsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(glarewell_testsupport PUBLIC glarewell_app glarewell_platform_fake Qt6::Test Qt6::Network
+                      PRIVATE PkgConfig::SODIUM glarewell_warnings)
+target_compile_definitions(glarewell_testsupport PUBLIC GLAREWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                        GLAREWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
+set(GLAREWELL_WINDOWS_UNIT_TESTS
+    state/tst_healthscore state/tst_usagehistory state/tst_pausetimes state/tst_colormodes
+    usageimport/tst_usageintervals usageimport/tst_eventlogestimate platform/tst_eventlogxml
+    platform/tst_keysequencetext update/tst_updatemanager cloud/tst_cloudhttp cloud/tst_reportdays)
+
+function(glarewell_add_windows_test source label)
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE glarewell_testsupport glarewell_platform_backend glarewell_warnings)
+  add_test(NAME ${name} COMMAND ${name})
+  # scripts/wine-run.sh hands QT_* to the Windows side (Wine passes no QT_* variable of its own accord); Wine gives
+  # the program the zone of TZ, as on Linux, where the tests run in Berlin.
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 300 RESOURCE_LOCK wine-prefix
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;GLAREWELL_CLOUD_CONFIG_URL=;GLAREWELL_UPDATE_BASE_URL=")
+endfunction()
+
+foreach(test ${GLAREWELL_WINDOWS_UNIT_TESTS})
+  glarewell_add_windows_test(${CMAKE_CURRENT_SOURCE_DIR}/unit/${test}.cpp windows)
+endforeach()
+file(GLOB WINDOWS_BACKEND_TESTS CONFIGURE_DEPENDS windows/tst_*.cpp)
+foreach(source ${WINDOWS_BACKEND_TESTS})
+  glarewell_add_windows_test(${source} windows)
+endforeach()
+target_compile_definitions(tst_windowsbackend PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+target_link_libraries(tst_windowsbackend PRIVATE user32 advapi32)
