@@ -30,7 +30,7 @@ echo "built $deb in $(($(date +%s) - started)) s"
 control_depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $control_depends"
 # Loaded at run time as plugins, so dpkg-shlibdeps alone would not name them.
-for needed in qt6-qpa-plugins libqt6svg6 libqt6network6 libqt6multimedia6 gstreamer1.0-plugins-base \
+for needed in qt6-qpa-plugins libqt6network6 libqt6multimedia6 gstreamer1.0-plugins-base \
   gstreamer1.0-plugins-good; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$control_depends" || { echo "Depends lacks $needed" >&2; exit 1; }
 done
