@@ -1,6 +1,7 @@
 #include "TempStore.h"
 #include "platform/windows/WindowsAutostart.h"
 #include "platform/windows/WindowsDesktopTheme.h"
+#include "platform/windows/WindowsEventLog.h"
 #include "platform/windows/WindowsGlobalHotkeys.h"
 #include "platform/windows/WindowsIdleTime.h"
 #include "platform/windows/WindowsTaskbar.h"
@@ -188,6 +189,24 @@ private slots:
         }
         QVERIFY(!QDir(QStringLiteral("C:/HKEY_CURRENT_USER")).exists());
         QVERIFY(!QDir(QDir::current().filePath(QStringLiteral("HKEY_CURRENT_USER"))).exists());
+    }
+
+    // A query answers events of the identifiers asked for, or nothing with the reason (Wine's event log API is a
+    // stand-in that opens no query).
+    void eventLogQuery()
+    {
+        WindowsEventLog log;
+        const QList<TimedEvent> events =
+            log.queryEventLog(QStringLiteral("System"), QStringLiteral("*[System[(EventID=6005 or EventID=6006)]]"));
+        if (!log.problem().isEmpty()) {
+            QVERIFY(events.isEmpty());
+            QVERIFY2(log.problem().startsWith(QLatin1String("Evt")), qPrintable(log.problem()));
+        }
+        for (const TimedEvent &event : events) {
+            QVERIFY(event.eventId == 6005 || event.eventId == 6006);
+            QVERIFY(event.time > 0);
+        }
+        QCOMPARE(log.description(), QStringLiteral("the Windows event log"));
     }
 
     // Tests keep their stores in files: the test store is an INI file in its own folder.
