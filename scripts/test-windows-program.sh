@@ -85,7 +85,17 @@ wine_run "$build/glarewell.exe" --quit >/dev/null 2>&1 || fail "--quit failed"
 wait_for 10 screen_white || fail "the tint stays after the program ended"
 echo "ok: the tint goes with the program"
 
-# 5. The installer installs silently for this user, and the uninstaller removes it again.
+# 5. The elevated helper's two modes (Wine runs everything with administrator rights): the machine-wide value is set,
+# then removed, and the exit code is 0.
+advanced='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced'
+wine_run "$build/glarewell.exe" --set-transparent-taskbar >"$work/helper.log" 2>&1 || fail "the set helper failed"
+wine reg query "$advanced" /v UseOLEDTaskbarTransparency 2>/dev/null | grep -q "REG_DWORD *0x1" ||
+  fail "the set helper wrote no UseOLEDTaskbarTransparency"
+wine_run "$build/glarewell.exe" --clear-transparent-taskbar >>"$work/helper.log" 2>&1 || fail "the clear helper failed"
+! wine reg query "$advanced" /v UseOLEDTaskbarTransparency >/dev/null 2>&1 || fail "the clear helper left the value"
+echo "ok: the transparent-taskbar helper sets and clears the machine-wide value"
+
+# 6. The installer installs silently for this user, and the uninstaller removes it again.
 user=${USER:-$(id -un)}
 installed="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Glarewell"
 [ -d "$WINEPREFIX/drive_c/users/$user" ] || installed=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -path '*AppData/Local' | head -1)/Programs/Glarewell

@@ -33,7 +33,10 @@ file(GLOB WINDOWS_BACKEND_TESTS CONFIGURE_DEPENDS windows/tst_*.cpp)
 foreach(source ${WINDOWS_BACKEND_TESTS})
   glarewell_add_windows_test(${source} windows)
 endforeach()
-foreach(test tst_windowsbackend tst_windowsforeground tst_windowskeyboardblocker tst_windowscredentials)
+foreach(test tst_windowsbackend tst_windowsforeground tst_windowskeyboardblocker tst_windowscredentials
+             tst_windowsstacking)
   target_compile_definitions(${test} PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
   target_link_libraries(${test} PRIVATE user32 advapi32 wevtapi)
 endforeach()
+# Real windows: the system's own platform plugin in the X session.
+set_property(TEST tst_windowsstacking PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=windows;TZ=Europe/Berlin")

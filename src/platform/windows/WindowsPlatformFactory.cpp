@@ -13,6 +13,7 @@
 #include "platform/windows/WindowsKeepAwake.h"
 #include "platform/windows/WindowsKeyboardBlocker.h"
 #include "platform/windows/WindowsTaskbar.h"
+#include "platform/windows/WindowsWindowStacking.h"
 #include "platform/windows/WindowsWorkstationLock.h"
 
 #include <windows.h>
@@ -31,6 +32,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     auto services = std::make_unique<PlatformServices>();
     services->idleTime = std::make_unique<WindowsIdleTime>();
     services->foregroundWindow = std::make_unique<WindowsForegroundWindow>();
+    services->stacking = std::make_unique<WindowsWindowStacking>();
     services->hotkeys = std::make_unique<WindowsGlobalHotkeys>();
     services->keepAwake = std::make_unique<WindowsKeepAwake>();
     services->keyboardBlocker = std::make_unique<WindowsKeyboardBlocker>();
