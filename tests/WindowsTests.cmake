@@ -11,9 +11,16 @@ target_compile_definitions(glarewell_testsupport PUBLIC GLAREWELL_SOURCE_DIR="${
                                                         GLAREWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 
 set(GLAREWELL_WINDOWS_UNIT_TESTS
-    state/tst_healthscore state/tst_usagehistory state/tst_pausetimes state/tst_colormodes
-    usageimport/tst_usageintervals usageimport/tst_eventlogestimate platform/tst_eventlogxml
-    platform/tst_keysequencetext update/tst_updatemanager cloud/tst_cloudhttp cloud/tst_reportdays)
+    state/tst_appstate state/tst_breakpassword state/tst_colormodes state/tst_healthscore state/tst_pausetimes
+    state/tst_settingsload state/tst_settingsreset state/tst_usagehistory state/tst_usagetracking
+    cloud/tst_cloudendpoint cloud/tst_cloudhttp cloud/tst_cloudsettingssync cloud/tst_cloudsnapshot cloud/tst_reportdays
+    cloud/tst_supabasedata cloud/tst_supabasesession update/tst_updatemanager
+    usageimport/tst_eventlogestimate usageimport/tst_evtxfilelog usageimport/tst_srumdatabase
+    usageimport/tst_usageimport usageimport/tst_usageintervals
+    platform/tst_eventlogxml platform/tst_keysequencetext platform/tst_unavailablesecretstore
+    app/runtime/tst_appruntime app/runtime/tst_hotkeyactions app/runtime/tst_breakreminders
+    app/runtime/tst_reminderhold app/runtime/tst_userpause
+    ui/tst_reminderdialog ui/tst_hotkeyedit ui/tst_preferencebinder overlays/tst_filterlevels)
 
 function(glarewell_add_windows_test source label)
   get_filename_component(name ${source} NAME_WE)

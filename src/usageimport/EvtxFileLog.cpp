@@ -107,10 +107,11 @@ QList<TimedEvent> EvtxFileLog::queryEventLog(const QString &channel, const QStri
         return {};
     }
     const QList<int> wanted = EventLogXml::queriedEventIds(query);
+    // The path goes in the system's separators: on Windows the library takes "C:/..." for a relative path.
     // libevtx trusts the sizes a file states: a damaged log can make it allocate gigabytes. It reads in a child
     // process whose memory and time are capped; the XML it renders is parsed here.
-    const ChildProcessCall::Result call =
-        ChildProcessCall::run([&path, &wanted] { return readRecords(QFile::encodeName(path), wanted); }, m_limits);
+    const ChildProcessCall::Result call = ChildProcessCall::run(
+        [&path, &wanted] { return readRecords(QFile::encodeName(QDir::toNativeSeparators(path)), wanted); }, m_limits);
     QDataStream stream(call.output);
     QByteArray openError;
     bool hasLast = false;

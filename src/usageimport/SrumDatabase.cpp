@@ -4,6 +4,7 @@
 #include "usageimport/EsePageTable.h"
 #include "usageimport/UsageIntervals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -61,8 +62,9 @@ public:
     {
         m_path = path;
         ErrorHolder holder;
-        m_open = m_file && libesedb_file_open(m_file, QFile::encodeName(path).constData(), LIBESEDB_OPEN_READ,
-                                              &holder.error) == 1;
+        // In the system's separators: on Windows the library takes "C:/..." for a relative path.
+        m_open = m_file && libesedb_file_open(m_file, QFile::encodeName(QDir::toNativeSeparators(path)).constData(),
+                                              LIBESEDB_OPEN_READ, &holder.error) == 1;
         if (!m_open) {
             error = errorText(holder.error);
         }

@@ -19,7 +19,8 @@ void seedStore(const QVariantMap &values)
 QByteArray storeFileText(const TempStore &store)
 {
     QFile file(store.storeFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // Text mode: lines end in "\n" whatever the system writes (Windows writes "\r\n").
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? file.readAll() : QByteArray();
 }
 
 UsageDayRecord usageDay(const QDate &date, double screenMinutes, double nightMinutes, double longestMinutes,
