@@ -1,15 +1,6 @@
 # The tests of a Windows build: the Win32 backend's (tests/windows/) and the platform-independent unit tests, run
 # under Wine by scripts/wine-run.sh (the configure line names it as CMAKE_CROSSCOMPILING_EMULATOR) in the private X
 # session. Tests that need Linux services (D-Bus, X11, the journal, PulseAudio, a keyring) are Linux's only.
-file(GLOB WINDOWS_SUPPORT_SOURCES CONFIGURE_DEPENDS support/*.cpp support/*.h)
-list(FILTER WINDOWS_SUPPORT_SOURCES EXCLUDE REGEX ".*/(PrivateBus|OtherProgram)\\.(cpp|h)$")
-add_library(glarewell_testsupport STATIC ${WINDOWS_SUPPORT_SOURCES})
-target_include_directories(glarewell_testsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
-target_link_libraries(glarewell_testsupport PUBLIC glarewell_app glarewell_platform_fake Qt6::Test Qt6::Network
-                      PRIVATE PkgConfig::SODIUM glarewell_warnings)
-target_compile_definitions(glarewell_testsupport PUBLIC GLAREWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                                        GLAREWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-
 set(GLAREWELL_WINDOWS_UNIT_TESTS
     state/tst_appstate state/tst_breakpassword state/tst_colormodes state/tst_healthscore state/tst_pausetimes
     state/tst_settingsload state/tst_settingsreset state/tst_usagehistory state/tst_usagetracking

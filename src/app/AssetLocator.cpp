@@ -59,9 +59,9 @@ QPixmap renderLogoPixmap(const QString &logoPath, const QString &iconPath, int s
         }
         const QImage image = reader.read();
         if (!image.isNull()) {
-            return QPixmap::fromImage(image.size() == QSize(size, size) || natural.isValid()
-                                          ? image
-                                          : image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            // Read at its scaled size already, unless the format told no size.
+            return QPixmap::fromImage(
+                natural.isValid() ? image : image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
     }
     if (!iconPath.isEmpty()) {

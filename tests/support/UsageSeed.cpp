@@ -8,12 +8,11 @@
 
 void seedStore(const QVariantMap &values)
 {
-    QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                       QStringLiteral("GlarewellWindows"));
+    const auto settings = TempStore::open();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        settings.setValue(it.key(), it.value());
+        settings->setValue(it.key(), it.value());
     }
-    settings.sync();
+    settings->sync();
 }
 
 QByteArray storeFileText(const TempStore &store)

@@ -103,12 +103,11 @@ private slots:
         QFETCH(int, workMinutes);
         QFETCH(int, expectedMs);
         {
-            QSettings store(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                            QStringLiteral("GlarewellWindows"));
-            store.setValue(QStringLiteral("pomodoroEnabled"), pomodoro);
-            store.setValue(QStringLiteral("relaxIntervalMinutes"), relaxMinutes);
-            store.setValue(QStringLiteral("pomodoroWorkMinutes"), workMinutes);
-            store.setValue(QStringLiteral("protectionEnabled"), true);
+            const auto store = TempStore::open();
+            store->setValue(QStringLiteral("pomodoroEnabled"), pomodoro);
+            store->setValue(QStringLiteral("relaxIntervalMinutes"), relaxMinutes);
+            store->setValue(QStringLiteral("pomodoroWorkMinutes"), workMinutes);
+            store->setValue(QStringLiteral("protectionEnabled"), true);
         }
         AppState state(nullptr, &m_clock);
         AutoPause autoPause;

@@ -21,9 +21,8 @@ private:
     static QJsonObject object(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
     static QVariant stored(const QString &key)
     {
-        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
-        return settings.value(QStringLiteral("cloud/") + key);
+        const auto settings = TempStore::open();
+        return settings->value(QStringLiteral("cloud/") + key);
     }
     // Waits for the configuration fetch (and the profile request of a restored session) that start with the
     // client, then forgets them.
@@ -535,10 +534,9 @@ private slots:
         QCOMPARE(client->email(), QString());
         QCOMPARE(client->displayName(), QString());
         QCOMPARE(client->deviceId(), QStringLiteral("11111111-2222-4333-8444-555555555555"));
-        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
-        settings.beginGroup(QStringLiteral("cloud"));
-        QCOMPARE(settings.childKeys(), QStringList{QStringLiteral("deviceId")});
+        const auto settings = TempStore::open();
+        settings->beginGroup(QStringLiteral("cloud"));
+        QCOMPARE(settings->childKeys(), QStringList{QStringLiteral("deviceId")});
         QCOMPARE(CloudSession::cloudSettingsAppliedAtMs(*TempStore::open()), qint64(0));
         CloudSignalLog::settle(50);
         QCOMPARE(m_cloud->server.requestsTo("POST", "/auth/v1/logout").size(), 0);
@@ -549,10 +547,9 @@ private slots:
         m_cloud->storeSession(true);
         m_cloud->server.route("GET", CloudFixture::kConfigPath, 500, "{}");
         m_cloud->client()->signOut();
-        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
-        settings.beginGroup(QStringLiteral("cloud"));
-        QCOMPARE(settings.childKeys(), QStringList());
+        const auto settings = TempStore::open();
+        settings->beginGroup(QStringLiteral("cloud"));
+        QCOMPARE(settings->childKeys(), QStringList());
     }
 
     void storeIsPrivateToItsOwner_data()
@@ -569,9 +566,7 @@ private slots:
         const auto restoreMask = qScopeGuard([oldMask] { umask(oldMask); });
         const QString file = m_cloud->store.storeFile();
         if (existedBefore) {
-            QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                      QStringLiteral("GlarewellWindows"))
-                .setValue("x", 1);
+            TempStore::open()->setValue("x", 1);
             QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions(0x6666)));
             QVERIFY(QFile::permissions(file) & QFileDevice::ReadOther);
         }

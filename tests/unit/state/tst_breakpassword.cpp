@@ -165,9 +165,8 @@ private slots:
         QFETCH(QString, stored);
         TempStore store;
         {
-            QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                               QStringLiteral("GlarewellWindows"));
-            settings.setValue(QStringLiteral("relaxPasswordHash"), stored);
+            const auto settings = TempStore::open();
+            settings->setValue(QStringLiteral("relaxPasswordHash"), stored);
         }
         AppState state;
         QCOMPARE(state.relaxPasswordHash(), stored);

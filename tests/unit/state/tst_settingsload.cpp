@@ -173,9 +173,8 @@ private slots:
         const QVariantMap real = {{QStringLiteral("process"), QStringLiteral("vlc.exe")},
                                   {QStringLiteral("mode"), QStringLiteral("Movie")}};
         {
-            QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                               QStringLiteral("GlarewellWindows"));
-            settings.setValue(QStringLiteral("appRules"), QVariantList{QStringLiteral("x"), 5, real});
+            const auto settings = TempStore::open();
+            settings->setValue(QStringLiteral("appRules"), QVariantList{QStringLiteral("x"), 5, real});
         }
         AppState state;
         QCOMPARE(state.appRules(), (QVariantList{QStringLiteral("x"), 5, real}));

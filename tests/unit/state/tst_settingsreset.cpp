@@ -105,18 +105,17 @@ private slots:
         TempStore store;
         ManualClock clock(kNow);
         {
-            QSettings seed(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
-            seed.setValue(QStringLiteral("usageHistory"), kHistory);
-            seed.setValue(QStringLiteral("usageBackfilled"), true);
-            seed.setValue(QStringLiteral("usageDayKey"), QStringLiteral("2026-03-14"));
-            seed.setValue(QStringLiteral("exerciseDayKey"), QStringLiteral("2026-03-14"));
+            const auto seed = TempStore::open();
+            seed->setValue(QStringLiteral("usageHistory"), kHistory);
+            seed->setValue(QStringLiteral("usageBackfilled"), true);
+            seed->setValue(QStringLiteral("usageDayKey"), QStringLiteral("2026-03-14"));
+            seed->setValue(QStringLiteral("exerciseDayKey"), QStringLiteral("2026-03-14"));
             for (int i = 0; i < kDayCounters.size(); ++i) {
-                seed.setValue(kDayCounters.at(i), 100 + i);
+                seed->setValue(kDayCounters.at(i), 100 + i);
             }
-            seed.setValue(QStringLiteral("usageSnapshotStamp"), QStringLiteral("4096:1700000000"));
-            seed.setValue(QStringLiteral("cloud/accessToken"), QStringLiteral("token"));
-            seed.setValue(QStringLiteral("cloud/refreshToken"), QStringLiteral("refresh"));
+            seed->setValue(QStringLiteral("usageSnapshotStamp"), QStringLiteral("4096:1700000000"));
+            seed->setValue(QStringLiteral("cloud/accessToken"), QStringLiteral("token"));
+            seed->setValue(QStringLiteral("cloud/refreshToken"), QStringLiteral("refresh"));
         }
         {
             RecordingAppState state(&clock);
@@ -139,18 +138,17 @@ private slots:
             QVERIFY(state.settings().childGroups().isEmpty());
             QVERIFY(!state.settings().contains(QStringLiteral("usageSnapshotStamp")));
         }
-        QSettings after(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                        QStringLiteral("GlarewellWindows"));
-        QCOMPARE(QJsonDocument::fromJson(after.value(QStringLiteral("usageHistory")).toString().toUtf8()),
+        const auto after = TempStore::open();
+        QCOMPARE(QJsonDocument::fromJson(after->value(QStringLiteral("usageHistory")).toString().toUtf8()),
                  QJsonDocument::fromJson(kHistory.toUtf8()));
-        QCOMPARE(after.value(QStringLiteral("usageBackfilled")).toBool(), true);
-        QCOMPARE(after.value(QStringLiteral("usageDayKey")).toString(), QStringLiteral("2026-03-14"));
-        QCOMPARE(after.value(QStringLiteral("exerciseDayKey")).toString(), QStringLiteral("2026-03-14"));
+        QCOMPARE(after->value(QStringLiteral("usageBackfilled")).toBool(), true);
+        QCOMPARE(after->value(QStringLiteral("usageDayKey")).toString(), QStringLiteral("2026-03-14"));
+        QCOMPARE(after->value(QStringLiteral("exerciseDayKey")).toString(), QStringLiteral("2026-03-14"));
         for (int i = 0; i < kDayCounters.size(); ++i) {
-            QCOMPARE(after.value(kDayCounters.at(i)).toInt(), 100 + i);
+            QCOMPARE(after->value(kDayCounters.at(i)).toInt(), 100 + i);
         }
-        QVERIFY(!after.contains(QStringLiteral("cloud/accessToken")));
-        QVERIFY(!after.contains(QStringLiteral("cloud/refreshToken")));
+        QVERIFY(!after->contains(QStringLiteral("cloud/accessToken")));
+        QVERIFY(!after->contains(QStringLiteral("cloud/refreshToken")));
 
         AppState reloaded(nullptr, &clock);
         for (const PreferenceEntry &entry : preferenceCatalog()) {
@@ -166,28 +164,26 @@ private slots:
         TempStore store;
         ManualClock clock(kNow);
         {
-            QSettings seed(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
-            seed.setValue(QStringLiteral("cloud/deviceId"), QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
-            seed.setValue(QStringLiteral("cloud/firstReportDay"), QStringLiteral("2026-03-02"));
-            seed.setValue(QStringLiteral("cloud/settingsBase"), QStringLiteral("{}"));
-            seed.setValue(QStringLiteral("cloud/email"), QStringLiteral("ada@example.com"));
-            seed.setValue(QStringLiteral("updateManifestPublished"), QStringLiteral("2026-12-01T09:00:00.000Z"));
+            const auto seed = TempStore::open();
+            seed->setValue(QStringLiteral("cloud/deviceId"), QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
+            seed->setValue(QStringLiteral("cloud/firstReportDay"), QStringLiteral("2026-03-02"));
+            seed->setValue(QStringLiteral("cloud/settingsBase"), QStringLiteral("{}"));
+            seed->setValue(QStringLiteral("cloud/email"), QStringLiteral("ada@example.com"));
+            seed->setValue(QStringLiteral("updateManifestPublished"), QStringLiteral("2026-12-01T09:00:00.000Z"));
         }
         {
             AppState state(nullptr, &clock);
             state.resetAllSettings();
         }
-        QSettings after(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                        QStringLiteral("GlarewellWindows"));
-        after.beginGroup(QStringLiteral("cloud"));
-        QCOMPARE(after.childKeys(), (QStringList{QStringLiteral("deviceId"), QStringLiteral("firstReportDay")}));
-        QCOMPARE(after.value(QStringLiteral("deviceId")).toString(),
+        const auto after = TempStore::open();
+        after->beginGroup(QStringLiteral("cloud"));
+        QCOMPARE(after->childKeys(), (QStringList{QStringLiteral("deviceId"), QStringLiteral("firstReportDay")}));
+        QCOMPARE(after->value(QStringLiteral("deviceId")).toString(),
                  QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001"));
-        QCOMPARE(after.value(QStringLiteral("firstReportDay")).toString(), QStringLiteral("2026-03-02"));
-        after.endGroup();
+        QCOMPARE(after->value(QStringLiteral("firstReportDay")).toString(), QStringLiteral("2026-03-02"));
+        after->endGroup();
         // Nor may a reset let an older update manifest in again.
-        QCOMPARE(after.value(QStringLiteral("updateManifestPublished")).toString(),
+        QCOMPARE(after->value(QStringLiteral("updateManifestPublished")).toString(),
                  QStringLiteral("2026-12-01T09:00:00.000Z"));
     }
 };

@@ -131,11 +131,10 @@ private slots:
         TempStore store;
         const QDate day(2026, 3, 14);
         {
-            QSettings seed(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
-            seed.setValue(QStringLiteral("usageDayKey"), day.toString(Qt::ISODate));
-            seed.setValue(QStringLiteral("exerciseDayKey"), day.toString(Qt::ISODate));
-            seed.setValue(QStringLiteral("usageBackfilled"), true);
+            const auto seed = TempStore::open();
+            seed->setValue(QStringLiteral("usageDayKey"), day.toString(Qt::ISODate));
+            seed->setValue(QStringLiteral("exerciseDayKey"), day.toString(Qt::ISODate));
+            seed->setValue(QStringLiteral("usageBackfilled"), true);
         }
         const QString lock = store.storeFile() + QStringLiteral(".lock");
         {

@@ -165,9 +165,8 @@ private slots:
         QCOMPARE(state.usageHistory().records().first(), expected);
 
         // The stored history is the same single record, in its compact form.
-        QSettings reader(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                         QStringLiteral("GlarewellWindows"));
-        const QJsonDocument stored = QJsonDocument::fromJson(reader.value("usageHistory").toString().toUtf8());
+        const auto reader = TempStore::open();
+        const QJsonDocument stored = QJsonDocument::fromJson(reader->value("usageHistory").toString().toUtf8());
         QCOMPARE(stored, QJsonDocument::fromJson(historyText({expected})));
         QVERIFY(storeFileText(store).contains("usageDayKey=2026-03-15\n"));
         // The exercise counter keeps its own day.

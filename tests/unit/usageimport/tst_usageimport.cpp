@@ -37,16 +37,14 @@ private:
 
 QString storedText(const QString &key)
 {
-    QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                       QStringLiteral("GlarewellWindows"));
-    return settings.value(key).toString();
+    const auto settings = TempStore::open();
+    return settings->value(key).toString();
 }
 
 bool storeHas(const QString &key)
 {
-    QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                       QStringLiteral("GlarewellWindows"));
-    return settings.contains(key);
+    const auto settings = TempStore::open();
+    return settings->contains(key);
 }
 
 UsageDayRecord day(const QString &date, int screen, bool imported)
@@ -151,10 +149,7 @@ private slots:
             QVERIFY(state.usageBackfilled());
             QCOMPARE(capture.linesStartingWith("Event log estimate: read 2 events").size(), 1);
         }
-        QCOMPARE(QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"))
-                     .value("usageBackfilled"),
-                 QVariant(true));
+        QCOMPARE(TempStore::open()->value("usageBackfilled"), QVariant(true));
         log.queries.clear();
         AppState again(nullptr, &clock, UsageImporter::backfill(sources));
         QVERIFY(log.queries.isEmpty());

@@ -34,11 +34,10 @@ class TestSettingsPage : public QObject {
     // Every value in the store, to see that nothing was written.
     static QVariantMap storeContents()
     {
-        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"));
+        const auto settings = TempStore::open();
         QVariantMap values;
-        for (const QString &key : settings.allKeys()) {
-            values.insert(key, settings.value(key));
+        for (const QString &key : settings->allKeys()) {
+            values.insert(key, settings->value(key));
         }
         return values;
     }
@@ -136,11 +135,7 @@ private slots:
         QVERIFY(!box->isChecked());
         box->click();
         QVERIFY(value());
-        QCOMPARE(QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Brookvane"),
-                           QStringLiteral("GlarewellWindows"))
-                     .value(key)
-                     .toBool(),
-                 true);
+        QCOMPARE(TempStore::open()->value(key).toBool(), true);
         window.state().resetAllSettings();
         QVERIFY(!value());
         QTRY_VERIFY(!box->isChecked());
