@@ -36,6 +36,13 @@ export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=3:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256)
+# The harnesses write inputs to scratch files (the readers take paths); in memory a run takes a quarter to a half of
+# its time with files on disk, where flushing and renaming dominate. Only where the memory file system has room
+# (containers often give it 64 MiB): a failed write would end a run without reading anything.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+  [ "$(df --output=avail -k /dev/shm | tail -1)" -ge $((1024 * 1024)) ]; then
+  export TMPDIR=/dev/shm
+fi
 samples=../shared/testdata
 
 # The sample files a harness starts from when they are present (read where they are, never copied in).
