@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 #include "state/Clock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -30,5 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)state.usageHistory();
     }
     QFile::remove(path);
+    // A file with values that cannot be read safely is kept aside once before they are removed.
+    const QDir folder(store.path());
+    for (const QString &aside : folder.entryList({QStringLiteral("store-%1.unreadable-*").arg(counter)}, QDir::Files)) {
+        QFile::remove(folder.filePath(aside));
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "state/Clock.h"
 #include "state/HealthScore.h"
+#include "state/SettingsFileScreen.h"
 #include "state/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,7 @@ AppState::AppState(QSettings *store, bool owned, Clock *clock, const UsageBackfi
     if (SettingsStore::isFileStore(m_settings)) {
         removeAbandonedStoreLock(m_settings.fileName());
         SettingsStore::restrictToOwner(m_settings.fileName());
+        screenStoreFile();
     }
     load();
     // A day rolled over while loading is on disk before anything else happens.
@@ -311,6 +313,36 @@ void AppState::loadUsageHistory()
     m_usageHistory = UsageHistory::fromJson(text, &readable);
     // Kept until the first save, which puts it aside before replacing it.
     m_unreadableHistory = readable ? QByteArray() : text;
+}
+
+void AppState::screenStoreFile()
+{
+    const QString fileName = m_settings.fileName();
+    const QDir folder(SettingsStore::storeFolder(m_settings));
+    // A name of its own each time, so that an earlier copy is never overwritten.
+    const QString stem =
+        QStringLiteral("%1.unreadable-%2")
+            .arg(SettingsStore::storeStem(m_settings), m_clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString aside = folder.filePath(stem + QStringLiteral(".conf"));
+    for (int attempt = 2; QFileInfo::exists(aside) && attempt <= 100; ++attempt) {
+        aside = folder.filePath(QStringLiteral("%1-%2.conf").arg(stem).arg(attempt));
+    }
+    const SettingsFileScreen::FileResult result = SettingsFileScreen::screenFile(fileName, aside);
+    if (result.droppedLines.isEmpty()) {
+        return;
+    }
+    QStringList keys;
+    for (const QString &line : result.droppedLines) {
+        keys.append(line.section(QLatin1Char('='), 0, 0).trimmed().left(80));
+    }
+    qWarning().noquote() << "The settings file held values that cannot be read safely:"
+                         << keys.join(QLatin1String(", "))
+                         << (result.keptAside ? QStringLiteral("- the file as it was is kept as %1").arg(aside)
+                                              : QStringLiteral("- the file as it was could not be kept aside"))
+                         << (result.replaced ? QStringLiteral("and the values were removed.")
+                                             : QStringLiteral("and the file could not be rewritten."));
+    // QSettings read the file's text when it was opened; the changed size makes it read the file again.
+    m_settings.sync();
 }
 
 bool AppState::keepUnreadableHistoryAside()

@@ -181,6 +181,8 @@ private:
     void archiveUsageDay();
     bool usageDayIsToday() const;
     void flushStore();
+    // Removes values that QSettings could not decode without harm before anything is read from the store.
+    void screenStoreFile();
     bool keepUnreadableHistoryAside();
     void restoreDefaults();
     QString modeNameForColor(const QColor &color) const;

@@ -2,6 +2,7 @@
 #include "TempStore.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
+#include "state/SettingsFileScreen.h"
 
 #include <QColor>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QTime>
 #include <QtTest>
+#include <numeric>
 
 namespace {
 
@@ -68,7 +70,6 @@ private slots:
         row("bool from 0", "startWithWindows", "0", false);
         row("bool from FALSE", "startWithWindows", "FALSE", false);
         row("bool from empty", "startWithWindows", "", false);
-        row("bool from unreadable variant", "startWithWindows", "@Variant(\\0\\0\\0\\x7f)", false);
         row("string from number", "magicToolbarPlacement", "42", QStringLiteral("42"));
         row("quoted string with comma", "relaxMusicPath", "\"/music/Bach, Air.mp3\"",
             QStringLiteral("/music/Bach, Air.mp3"));
@@ -84,7 +85,6 @@ private slots:
         row("colour garbage", "focusColor", "garbage", QColor(0, 0, 0));
         row("colour empty", "magicToolbarColor", "", QColor(120, 90, 255));
         row("colour as number list", "selectedFilterColor", "255, 0, 0", QColor(255, 87, 34));
-        row("colour unreadable variant", "focusColor", "@Variant(\\0\\0\\0\\x7f)", QColor(0, 0, 0));
         row("time out of range", "nightStartTime", "25:99", QTime(19, 0));
         row("time garbage", "autoDarkDayStartTime", "soon", QTime(8, 0));
         row("time empty", "exerciseReminderTime", "", QTime(9, 0));
@@ -165,6 +165,169 @@ private slots:
             }
         }
         QCOMPARE(readStoreFile(store), before);
+    }
+
+    // Values QSettings would decode as data streams that claim more than they hold, or that are not what a store
+    // holds: the lines go, the file as it was is kept aside, the key has its default and every other value loads.
+    void unsafeStreamValueIsRemovedBeforeLoading_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("key");
+
+        // Lists reserve room for every element they claim before reading one: four billion values.
+        QTest::newRow("list of four billion")
+            << QByteArray("appRules=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)") << "appRules";
+        QTest::newRow("string list of four billion")
+            << QByteArray("appRules=@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)") << "appRules";
+        QTest::newRow("map claiming more than it holds")
+            << QByteArray("appRules=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x10)") << "appRules";
+        QTest::newRow("list inside a date-time stream")
+            << QByteArray("appRules=@DateTime(\\0\\0\\0\\t\\0\\xff\\xff\\xff\\xff)") << "appRules";
+        // The '@' can be written as an escape, the value quoted or padded, or be one element of a list.
+        QTest::newRow("escaped at sign") << QByteArray("appRules=\\x40Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)")
+                                         << "appRules";
+        QTest::newRow("octal at sign") << QByteArray("appRules=\\100Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)")
+                                       << "appRules";
+        QTest::newRow("quoted with blanks")
+            << QByteArray("appRules = \"@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\"  ") << "appRules";
+        QTest::newRow("list element") << QByteArray("appRules=a, @Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)")
+                                      << "appRules";
+        QTest::newRow("continued over a line break")
+            << QByteArray("appRules=@Variant(\\0\\0\\0\\t\\\n\\xff\\xff\\xff\\xff)") << "appRules";
+        // Types that are named by text, or that a store never holds.
+        QTest::newRow("type named by text")
+            << QByteArray("startWithWindows=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5QList\\0)") << "startWithWindows";
+        QTest::newRow("unknown type") << QByteArray("focusColor=@Variant(\\0\\0\\0\\x7f)") << "focusColor";
+        QTest::newRow("polygon") << QByteArray("focusColor=@Variant(\\0\\0\\0G\\xff\\xff\\xff\\xff)") << "focusColor";
+        QTest::newRow("colour cut short") << QByteArray("focusColor=@Variant(\\0\\0\\0\\x43\\x1)") << "focusColor";
+        QByteArray nested = "appRules=@Variant(";
+        for (int depth = 0; depth < 40; ++depth) {
+            nested += "\\0\\0\\0\\t\\0\\0\\0\\x1";
+        }
+        QTest::newRow("lists forty deep") << nested + "\\0\\0\\0\\x2\\0\\0\\0\\x1)"
+                                          << "appRules";
+        // Read by recursion in Qt: deep enough to run the reader out of stack.
+        QTest::newRow("lists two hundred thousand deep")
+            << "appRules=@Variant(" + QByteArray("\\0\\0\\0\\t\\0\\0\\0\\x1").repeated(200000) + ")"
+            << "appRules";
+    }
+
+    void unsafeStreamValueIsRemovedBeforeLoading()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, key);
+        const PreferenceEntry entry = preferenceEntry(key);
+        QVERIFY(entry.get);
+        TempStore store;
+        const QByteArray before = writeStoreFile(store, "[General]\n" + kSettledDay + "filterIntensity=33\n" + line +
+                                                            "\nfocusMode=blur\n\n[cloud]\ndeviceId=d-1\n");
+        QVERIFY(!before.isEmpty());
+        {
+            ManualClock clock(kNow);
+            AppState state(nullptr, &clock);
+            QCOMPARE(entry.get(state), entry.defaultValue);
+            QCOMPARE(state.filterIntensity(), 33);
+            QCOMPARE(state.focusMode(), QStringLiteral("blur"));
+        }
+        const QByteArray after = readStoreFile(store);
+        QVERIFY2(!after.contains(line), after.constData());
+        QVERIFY2(after.contains("filterIntensity=33") && after.contains("deviceId=d-1"), after.constData());
+        const auto settings = TempStore::open();
+        QCOMPARE(settings->value(QStringLiteral("cloud/deviceId")).toString(), QStringLiteral("d-1"));
+        QFile aside(QFileInfo(store.storeFile())
+                        .dir()
+                        .filePath(QStringLiteral("GlarewellWindows.unreadable-20260314-100000.conf")));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), before);
+        // As private as the store itself.
+        QCOMPARE(aside.permissions(), QFile::permissions(store.storeFile()));
+    }
+
+    // Everything QSettings itself writes for the kinds of values a store holds stays, byte for byte.
+    void storedValuesOfEveryKindStay()
+    {
+        TempStore store;
+        const QVariantMap rule = {{QStringLiteral("process"), QStringLiteral("vlc.exe")},
+                                  {QStringLiteral("mode"), QStringLiteral("Movie")},
+                                  {QStringLiteral("enabled"), true},
+                                  {QStringLiteral("minutes"), 25}};
+        const QList<QPair<QString, QVariant>> values = {
+            {QStringLiteral("appRules"), QVariantList{rule, QStringLiteral("x"), 5, QVariantList{1.5, QVariant()}}},
+            {QStringLiteral("one"), QVariantList{rule}},
+            {QStringLiteral("empty"), QVariantList()},
+            {QStringLiteral("focusColor"), QColor(10, 20, 30, 40)},
+            {QStringLiteral("dayStartTime"), QTime(7, 15, 30)},
+            {QStringLiteral("day"), QDate(2026, 3, 14)},
+            {QStringLiteral("local"), QDateTime(QDate(2026, 3, 14), QTime(10, 0))},
+            {QStringLiteral("utc"), QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC)},
+            {QStringLiteral("offset"), QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::OffsetFromUTC, 3600)},
+            {QStringLiteral("words"), QStringList{QStringLiteral("@a"), QStringLiteral("b, c")}},
+            {QStringLiteral("bytes"), QByteArray("\0\xff)", 3)},
+            {QStringLiteral("map"),
+             QVariantMap{{QStringLiteral("inner"), QVariantMap{{QStringLiteral("k"), QChar(u'c')}}}}},
+            {QStringLiteral("hash"), QVariantHash{{QStringLiteral("n"), qint64(1) << 40}}},
+            {QStringLiteral("text"), QStringLiteral("@Variant(not a stream)")},
+            {QStringLiteral("cloud/expiresAt"), qint64(1773482400)}};
+        {
+            const auto settings = TempStore::open();
+            for (const auto &entry : values) {
+                settings->setValue(entry.first, entry.second);
+            }
+            settings->setValue(QStringLiteral("usageDayKey"), QStringLiteral("2026-03-14"));
+            settings->setValue(QStringLiteral("exerciseDayKey"), QStringLiteral("2026-03-14"));
+            settings->setValue(QStringLiteral("usageBackfilled"), true);
+        }
+        const QByteArray before = readStoreFile(store);
+        QVERIFY2(before.contains("@Variant(") && before.contains("@DateTime("), before.constData());
+        QCOMPARE(SettingsFileScreen::screen(before).droppedLines, QStringList());
+        {
+            ManualClock clock(kNow);
+            AppState state(nullptr, &clock);
+            QCOMPARE(state.dayStartTime(), QTime(7, 15, 30));
+            QCOMPARE(state.focusColor(), QColor(10, 20, 30, 40));
+        }
+        QCOMPARE(readStoreFile(store), before);
+        QCOMPARE(QDir(QFileInfo(store.storeFile()).path()).entryList({QStringLiteral("*unreadable*")}), QStringList());
+        const auto settings = TempStore::open();
+        for (const auto &entry : values) {
+            QCOMPARE(settings->value(entry.first), entry.second);
+        }
+    }
+
+    // Lines QSettings reads differently from how they look: comments, quoted line breaks, a byte order mark.
+    void screenReadsLinesAsQSettingsDoes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("dropped");
+
+        const QByteArray bad = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)";
+        QTest::newRow("comment line") << QByteArray(";a=" + bad + "\nb=1\n") << QStringList();
+        QTest::newRow("after a comment") << QByteArray("a=1 ;x=" + bad + "\n") << QStringList();
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf"
+                                                       "a=" +
+                                                       bad + "\n")
+                                         << QStringList{QString::fromLatin1("a=" + bad)};
+        QTest::newRow("quoted line break")
+            << QByteArray("a=\"x\ny\", " + bad + "\nb=2\n") << QStringList{QString::fromLatin1("a=\"x\ny\", " + bad)};
+        QTest::newRow("section header") << QByteArray("[" + bad + "]\nk=v\n") << QStringList();
+        QTest::newRow("no closing bracket") << QByteArray("a=" + bad.chopped(1) + " x\n") << QStringList();
+        QTest::newRow("double at sign") << QByteArray("a=@" + bad + "\n") << QStringList();
+        QTest::newRow("two bad lines") << QByteArray("a=" + bad + "\r\nb=1\r\nc=" + bad + "\r\n")
+                                       << QStringList{QString::fromLatin1("a=" + bad), QString::fromLatin1("c=" + bad)};
+    }
+
+    void screenReadsLinesAsQSettingsDoes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, dropped);
+        const SettingsFileScreen::Result result = SettingsFileScreen::screen(text);
+        QCOMPARE(result.droppedLines, dropped);
+        // What is left reads as the text did, less the dropped lines, and passes the screen.
+        QCOMPARE(SettingsFileScreen::screen(result.text).droppedLines, QStringList());
+        QCOMPARE(result.text.size(), text.size() - std::accumulate(dropped.begin(), dropped.end(), qsizetype(0),
+                                                                   [](qsizetype sum, const QString &line) {
+                                                                       return sum + line.toUtf8().size();
+                                                                   }));
     }
 
     void storeWithNonMapRuleElementsKeepsThem()
