@@ -6,7 +6,6 @@
 #include "state/AppState.h"
 #include "state/Clock.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -31,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)state.usageHistory();
     }
     QFile::remove(path);
-    // A file with values that cannot be read safely is kept aside once before they are removed.
-    const QDir folder(store.path());
-    for (const QString &aside : folder.entryList({QStringLiteral("store-%1.unreadable-*").arg(counter)}, QDir::Files)) {
-        QFile::remove(folder.filePath(aside));
-    }
+    // What start-up keeps aside (a settings file with values that cannot be read safely, a usage history that does
+    // not parse) is named after the file and the clock, so the names are known; a folder that kept them all would
+    // slow every later run.
+    const QString stem = path.chopped(5);
+    const QString stamp = clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::remove(stem + QStringLiteral(".unreadable-%1.conf").arg(stamp));
+    QFile::remove(stem + QStringLiteral(".usageHistory-%1.txt").arg(stamp));
     return 0;
 }
