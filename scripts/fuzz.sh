@@ -29,9 +29,11 @@ fi
 cmake --build build-fuzz --parallel "$(nproc)" --target "${harnesses[@]}"
 
 # ASan's default quarantine alone would take the process past the memory limit; it is kept small instead.
-# Allocation stacks are kept three frames deep: deeper ones run into Qt's frames (built without frame pointers), whose
-# garbage return addresses make every stack new, and the sanitizer's store of them alone would grow past the limit.
-export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=3:detect_leaks=1"
+# Allocation stacks are kept two frames deep (the allocation and its caller): a third frame is read through the
+# caller's frame pointer, which Qt (built without them) leaves holding anything, so every such stack is new and the
+# sanitizer's store of them grows until the memory limit ends the run (the settings file harness: from 120 to 256 MB
+# in 1.6 million runs with three frames; about 120 MB after 370,000 with two).
+export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=2:detect_leaks=1"
 # Leaks inside third-party libraries are listed (and explained) in the sanitizer run's suppressions.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
