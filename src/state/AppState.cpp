@@ -323,9 +323,10 @@ void AppState::screenStoreFile()
     const QString stem =
         QStringLiteral("%1.unreadable-%2")
             .arg(SettingsStore::storeStem(m_settings), m_clock->now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString aside = folder.filePath(stem + QStringLiteral(".conf"));
+    const QString suffix = QFileInfo(fileName).suffix();
+    QString aside = folder.filePath(QStringLiteral("%1.%2").arg(stem, suffix));
     for (int attempt = 2; QFileInfo::exists(aside) && attempt <= 100; ++attempt) {
-        aside = folder.filePath(QStringLiteral("%1-%2.conf").arg(stem).arg(attempt));
+        aside = folder.filePath(QStringLiteral("%1-%2.%3").arg(stem).arg(attempt).arg(suffix));
     }
     const SettingsFileScreen::FileResult result = SettingsFileScreen::screenFile(fileName, aside);
     if (result.droppedLines.isEmpty()) {

@@ -234,9 +234,10 @@ private slots:
         QVERIFY2(after.contains("filterIntensity=33") && after.contains("deviceId=d-1"), after.constData());
         const auto settings = TempStore::open();
         QCOMPARE(settings->value(QStringLiteral("cloud/deviceId")).toString(), QStringLiteral("d-1"));
-        QFile aside(QFileInfo(store.storeFile())
-                        .dir()
-                        .filePath(QStringLiteral("GlarewellWindows.unreadable-20260314-100000.conf")));
+        // Named like the store: ".conf" for the program's own file, ".ini" where tests keep INI files (Windows).
+        const QFileInfo storeFile(store.storeFile());
+        QFile aside(storeFile.dir().filePath(QStringLiteral("GlarewellWindows.unreadable-20260314-100000.") +
+                                             storeFile.suffix()));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), before);
         // As private as the store itself.
