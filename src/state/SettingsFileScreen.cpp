@@ -70,7 +70,7 @@ public:
         case DateTime:
             return walkDateTime();
         case Color:
-            return skip(11); // spec, then alpha, red, green, blue and padding as 16-bit numbers
+            return skip(11); // colour model, then alpha, red, green, blue and padding as 16-bit numbers
         case String:
             return walkString();
         case ByteArray:
@@ -136,8 +136,8 @@ private:
             return true;
         }
         // Local time, UTC, or an offset from UTC that follows; a time zone by name is not accepted.
-        const char spec = m_data.at(m_pos - 1);
-        return spec == 0 || spec == 1 || (spec == 2 && skip(4));
+        const char timeKind = m_data.at(m_pos - 1);
+        return timeKind == 0 || timeKind == 1 || (timeKind == 2 && skip(4));
     }
 
     // The count comes first; an element takes at least minimumBytes, so a count that the rest of the payload could
