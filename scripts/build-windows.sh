@@ -14,14 +14,7 @@ host=x86_64-w64-mingw32
 
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev
   cmake ninja-build pkg-config xz-utils make autoconf automake libtool dpkg-dev wine wine64 nsis)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+bash scripts/apt-install.sh "${packages[@]}"
 
 mkdir -p "$out"
 # Qt: unpacked again only when the archive changed.
@@ -43,13 +36,22 @@ if [ "$(cat "$deps/.stamp" 2>/dev/null)" != "$deps_stamp" ] || [ -z "$versions" 
   if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
       >/etc/apt/sources.list.d/debian-src.sources
-    apt-get update -qq
+    apt-get update -qq || true # tried again below
   fi
   rm -rf "$deps" "$out/deps-src"
   mkdir -p "$deps" "$out/deps-src"
   (
+    # A mirror drops a download now and then (see scripts/apt-install.sh): three attempts.
     cd "$out/deps-src"
-    apt-get source -qq "${sources[@]}" >/dev/null 2>&1
+    for attempt in 1 2 3; do
+      apt-get source -qq -o Acquire::Retries=3 "${sources[@]}" >../deps-src.log 2>&1 && exit 0
+      tail -n 30 ../deps-src.log >&2
+      echo "apt-get source failed (attempt $attempt of 3)" >&2
+      [ "$attempt" -lt 3 ] || exit 1
+      find . -mindepth 1 -delete
+      sleep $((attempt * 20))
+      apt-get update -qq || true
+    done
   )
   export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig
   for source in "${sources[@]}"; do
