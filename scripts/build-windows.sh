@@ -27,17 +27,35 @@ if [ "$(cat "$qt/.stamp" 2>/dev/null)" != "$stamp" ]; then
 fi
 
 # The C libraries, from the same Debian sources the Linux build's packages come from (with Debian's patches).
+# Debian's source index names their versions and fetches them; it is added where the machine has none.
 deps=$out/deps
 compiler=$($host-gcc-posix -dumpfullversion)
 sources=(libsodium libesedb libevtx)
-versions=$(for source in "${sources[@]}"; do apt-cache showsrc "$source" 2>/dev/null | sed -n 's/^Version: //p' | head -1; done)
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list.d/ /etc/apt/sources.list; then
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+    >/etc/apt/sources.list.d/debian-src.sources
+fi
+source_versions() {
+  local source
+  # apt-cache fails (exit 100) for a source the index lacks; the count below tells.
+  for source in "${sources[@]}"; do
+    apt-cache showsrc "$source" 2>/dev/null | sed -n 's/^Version: //p' | head -1 || true
+  done
+}
+versions=$(source_versions)
+# An index without them (the entry just added, or a mirror out of step) is fetched again: three attempts.
+for attempt in 1 2 3; do
+  [ "$(wc -w <<<"$versions")" -eq "${#sources[@]}" ] && break
+  [ "$attempt" -eq 1 ] || sleep $((attempt * 10))
+  apt-get update -qq || true
+  versions=$(source_versions)
+done
+if [ "$(wc -w <<<"$versions")" -ne "${#sources[@]}" ]; then
+  echo "Debian's source index does not name ${sources[*]} (apt-cache showsrc)" >&2
+  exit 1
+fi
 deps_stamp="$compiler $(echo $versions)"
-if [ "$(cat "$deps/.stamp" 2>/dev/null)" != "$deps_stamp" ] || [ -z "$versions" ]; then
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      >/etc/apt/sources.list.d/debian-src.sources
-    apt-get update -qq || true # tried again below
-  fi
+if [ "$(cat "$deps/.stamp" 2>/dev/null)" != "$deps_stamp" ]; then
   rm -rf "$deps" "$out/deps-src"
   mkdir -p "$deps" "$out/deps-src"
   (
