@@ -40,13 +40,23 @@ if [[ "$(basename "$program")" == tst_* ]]; then
   report=$(mktemp)
   arguments+=(-o "$(winepath -w "$report"),txt")
 fi
-status=0
-if [ -n "${TZ:-}" ]; then
-  # (Paths without blanks: Wine would hand quotes to the shell escaped.)
-  wine cmd /c "set TZ=&& $(winepath -w "$program") ${arguments[*]}" || status=$?
-else
-  wine "$program" "${arguments[@]}" || status=$?
-fi
+run_once() {
+  if [ -n "${TZ:-}" ]; then
+    # (Paths without blanks: Wine would hand quotes to the shell escaped.)
+    wine cmd /c "set TZ=&& $(winepath -w "$program") ${arguments[*]}"
+  else
+    wine "$program" "${arguments[@]}"
+  fi
+}
+# Now and then Wine does not start the program at all ("ShellExecuteEx failed: Internal error"). A test program that
+# ran has written at least its report's first line, so a failure with an empty report is tried again (three
+# attempts); a program that fails the same way each time still fails.
+for attempt in 1 2 3; do
+  status=0
+  run_once || status=$?
+  if [ "$status" -eq 0 ] || [ -z "$report" ] || [ -s "$report" ]; then break; fi
+  echo "wine-run: $(basename "$program") did not start (exit $status, attempt $attempt of 3)" >&2
+done
 if [ -n "$report" ]; then
   cat "$report"
   rm -f "$report"
