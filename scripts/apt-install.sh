@@ -21,16 +21,16 @@ for package in "${packages[@]}"; do
 done
 [ "${#missing[@]}" -gt 0 ] || exit 0
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
+# No questions from package scripts; the variable is set inside sudo, which would not pass it on.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -ne 0 ]; then apt=(sudo "${apt[@]}"); fi
 log=$(mktemp "${TMPDIR:-/tmp}/glarewell-apt.XXXXXX")
 trap 'rm -f "$log"' EXIT
 
 echo "installing: ${missing[*]}"
 for attempt in 1 2 3; do
-  "${sudo_cmd[@]}" apt-get update -q >"$log" 2>&1 &&
-    "${sudo_cmd[@]}" apt-get install -y -q -o Acquire::Retries=3 "${options[@]}" "${missing[@]}" >>"$log" 2>&1 &&
+  "${apt[@]}" update -q >"$log" 2>&1 &&
+    "${apt[@]}" install -y -q -o Acquire::Retries=3 "${options[@]}" "${missing[@]}" >>"$log" 2>&1 &&
     exit 0
   status=$?
   tail -n 30 "$log" >&2
