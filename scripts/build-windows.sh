@@ -31,9 +31,12 @@ fi
 deps=$out/deps
 compiler=$($host-gcc-posix -dumpfullversion)
 sources=(libsodium libesedb libevtx)
+# (As a user, through sudo, as scripts/apt-install.sh does.)
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
 if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list.d/ /etc/apt/sources.list; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    >/etc/apt/sources.list.d/debian-src.sources
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    "${as_root[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
 fi
 source_versions() {
   local source
@@ -47,7 +50,7 @@ versions=$(source_versions)
 for attempt in 1 2 3; do
   [ "$(wc -w <<<"$versions")" -eq "${#sources[@]}" ] && break
   [ "$attempt" -eq 1 ] || sleep $((attempt * 10))
-  apt-get update -qq || true
+  "${as_root[@]}" apt-get update -qq || true
   versions=$(source_versions)
 done
 if [ "$(wc -w <<<"$versions")" -ne "${#sources[@]}" ]; then
@@ -68,7 +71,7 @@ if [ "$(cat "$deps/.stamp" 2>/dev/null)" != "$deps_stamp" ]; then
       [ "$attempt" -lt 3 ] || exit 1
       find . -mindepth 1 -delete
       sleep $((attempt * 20))
-      apt-get update -qq || true
+      "${as_root[@]}" apt-get update -qq || true
     done
   )
   export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig
