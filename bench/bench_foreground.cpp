@@ -11,7 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/runtime/AppRuntime.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/LinuxForegroundWindow.h"
+#include "platform/linux/x11/X11ForegroundWindow.h"
 #include "state/AppState.h"
 #include "ui/widgets/AppTheme.h"
 
@@ -61,7 +61,7 @@ struct Counters {
 
 // Runs a scenario three times and prints the median, since other work on the machine adds noise.
 void measure(const char *label, int seconds, const std::function<void()> &during, const std::function<void()> &after,
-             const LinuxForegroundWindow *source, Counters &counters)
+             const X11ForegroundWindow *source, Counters &counters)
 {
     QList<double> perSecond;
     int queries = 0;
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
     }
 
     auto platform = createPlatformServices();
-    const auto *source = dynamic_cast<const LinuxForegroundWindow *>(platform->foregroundWindow.get());
+    const auto *source = dynamic_cast<const X11ForegroundWindow *>(platform->foregroundWindow.get());
     MainWindow window(*platform); // stays in the tray, as after a background start
     Counters counters;
     QObject::connect(platform->foregroundWindow.get(), &ForegroundWindowSource::changed,

@@ -2,9 +2,9 @@
 #include "overlays/FilterLevels.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
-#include "platform/linux/LinuxSolidWindowFill.h"
-#include "platform/linux/LinuxWindowStacking.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11SolidWindowFill.h"
+#include "platform/linux/x11/X11WindowStacking.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "state/AppState.h"
 #include "state/AutoPause.h"
 
@@ -210,8 +210,8 @@ private slots:
         QFETCH(bool, serverFilled);
         TempStore store;
         AppState state;
-        LinuxWindowStacking stacking;
-        LinuxSolidWindowFill fill;
+        X11WindowStacking stacking;
+        X11SolidWindowFill fill;
         state.setSmoothTransitionEnabled(false);
         state.setFilterIntensity(intensity);
         state.setDimmingStrength(dimming);
@@ -272,8 +272,8 @@ private slots:
         QFETCH(bool, serverFilled);
         TempStore store;
         AppState state;
-        LinuxWindowStacking stacking;
-        LinuxSolidWindowFill fill;
+        X11WindowStacking stacking;
+        X11SolidWindowFill fill;
         state.setSmoothTransitionEnabled(true);
         state.setFilterIntensity(100);
         state.setDimmingStrength(100);
@@ -328,7 +328,7 @@ private slots:
     {
         TempStore store;
         AppState state;
-        LinuxWindowStacking stacking;
+        X11WindowStacking stacking;
         state.setSmoothTransitionEnabled(false);
         state.setFilterIntensity(100);
         state.setDimmingStrength(50);
@@ -371,7 +371,7 @@ private slots:
     {
         TempStore store;
         AppState state;
-        LinuxWindowStacking stacking;
+        X11WindowStacking stacking;
         state.setSmoothTransitionEnabled(false);
         state.setProtectionEnabled(true);
         AutoPause autoPause;
@@ -426,7 +426,7 @@ private slots:
     {
         TempStore store;
         AppState state;
-        LinuxWindowStacking stacking;
+        X11WindowStacking stacking;
         QVERIFY(stacking.reportsStackingChanges());
         state.setSmoothTransitionEnabled(false);
         state.setFilterIntensity(60);
@@ -484,7 +484,7 @@ private slots:
     // Our own window in front counts as ours, another program's window does not.
     void ownWindowActive()
     {
-        LinuxWindowStacking stacking;
+        X11WindowStacking stacking;
         Backdrop backdrop;
         backdrop.show();
         QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
@@ -507,7 +507,7 @@ private slots:
     }
 
     // The session runs a compositing manager, so translucent windows are blended.
-    void compositorDetected() { QVERIFY(LinuxWindowStacking().canBlendWindows()); }
+    void compositorDetected() { QVERIFY(X11WindowStacking().canBlendWindows()); }
 };
 
 QTEST_MAIN(TestFilterOverlayX11)

@@ -6,7 +6,7 @@
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/LinuxForegroundWindow.h"
+#include "platform/linux/x11/X11ForegroundWindow.h"
 #include "state/AppState.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ private slots:
     // reported, and nothing is asked of the server again while nothing changes.
     void reportsAnotherProgramsWindow()
     {
-        LinuxForegroundWindow source;
+        X11ForegroundWindow source;
         QSignalSpy changed(&source, &ForegroundWindowSource::changed);
         OtherProgram other(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(other.showWindow({QStringLiteral("--class"), QStringLiteral("GlarewellProbe"),
@@ -96,7 +96,7 @@ private slots:
     // A window whose client names no process (Xt, Motif, Tk programs): the server tells which client made it.
     void windowWithoutProcessId()
     {
-        LinuxForegroundWindow source;
+        X11ForegroundWindow source;
         OtherProgram other(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(other.showWindow({QStringLiteral("--no-pid")}));
         other.send("activate");
@@ -142,7 +142,7 @@ private slots:
     // Going full screen and back while staying in front is followed as well.
     void fullScreenOfTheActiveWindow()
     {
-        LinuxForegroundWindow source;
+        X11ForegroundWindow source;
         OtherProgram other(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(other.showWindow());
         other.send("activate");
@@ -158,7 +158,7 @@ private slots:
 
     void ownWindowIsRecognised()
     {
-        LinuxForegroundWindow source;
+        X11ForegroundWindow source;
         QWidget widget;
         widget.setGeometry(100, 100, 300, 200);
         widget.show();
@@ -172,7 +172,7 @@ private slots:
     // The desktop counts as the shell by its window type, whatever it is called.
     void desktopCountsAsShell()
     {
-        LinuxForegroundWindow source;
+        X11ForegroundWindow source;
         OtherProgram desktop(QStringLiteral(X11_CLIENT_PATH));
         QVERIFY(desktop.showWindow({QStringLiteral("--type"), QStringLiteral("desktop"), QStringLiteral("--geometry"),
                                     QStringLiteral("1280x800+0+0")}));

@@ -2,8 +2,8 @@
 #include "overlays/FilterLevels.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
-#include "platform/linux/LinuxGammaRamps.h"
-#include "platform/linux/LinuxWindowStacking.h"
+#include "platform/linux/x11/X11GammaRamps.h"
+#include "platform/linux/x11/X11WindowStacking.h"
 #include "state/AppState.h"
 #include "state/AutoPause.h"
 
@@ -160,8 +160,8 @@ struct RampFilter {
     TempStore store;
     QTemporaryDir runtime;
     AppState state;
-    LinuxWindowStacking stacking;
-    LinuxGammaRamps ramps{runtime.filePath(QStringLiteral("gamma.json"))};
+    X11WindowStacking stacking;
+    X11GammaRamps ramps{runtime.filePath(QStringLiteral("gamma.json"))};
     AutoPause autoPause;
     FilterOverlayController controller{state, stacking, autoPause};
 };
@@ -195,9 +195,9 @@ private slots:
         TempStore store;
         QTemporaryDir runtime;
         AppState state;
-        LinuxWindowStacking stacking;
+        X11WindowStacking stacking;
         QVERIFY(!stacking.canBlendWindows());
-        LinuxGammaRamps ramps(runtime.filePath(QStringLiteral("gamma.json")));
+        X11GammaRamps ramps(runtime.filePath(QStringLiteral("gamma.json")));
         QVERIFY(ramps.available());
         state.setFilterIntensity(80);
         state.setDimmingStrength(40);

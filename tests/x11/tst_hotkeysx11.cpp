@@ -4,7 +4,7 @@
 #include "app/runtime/AppRuntime.h"
 #include "app/runtime/HotkeyActions.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/LinuxForegroundWindow.h"
+#include "platform/linux/x11/X11ForegroundWindow.h"
 #include "state/AppState.h"
 #include "ui/widgets/HotkeyEdit.h"
 
@@ -35,7 +35,7 @@ void toggleLocks(const QString &locks)
 
 quint32 activeId()
 {
-    LinuxForegroundWindow source;
+    X11ForegroundWindow source;
     const std::optional<ForegroundWindow> window = source.foregroundWindow();
     return window ? static_cast<quint32>(window->id) : 0;
 }

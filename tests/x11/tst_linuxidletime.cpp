@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/x11/X11IdleTime.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -31,7 +31,7 @@ private slots:
     // (synthetic) input.
     void inputResetsTheIdleTime()
     {
-        LinuxIdleTime idle;
+        X11IdleTime idle;
         QThread::msleep(700);
         const std::optional<qint64> before = idle.idleMilliseconds();
         QVERIFY(before.has_value());

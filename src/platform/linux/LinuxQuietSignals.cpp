@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxQuietSignals.h"
 
-#include "platform/linux/GnomeNotificationBanners.h"
-#include "platform/linux/NotificationInhibition.h"
+#include "platform/linux/dbus/NotificationInhibition.h"
+#include "platform/linux/gnome/GnomeNotificationBanners.h"
 
 #include <QMetaMethod>
 

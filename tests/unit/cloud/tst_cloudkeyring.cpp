@@ -2,7 +2,7 @@
 #include "TempStore.h"
 #include "cloud/CloudSession.h"
 #include "cloud/SupabaseClient.h"
-#include "platform/linux/LinuxSecretStore.h"
+#include "platform/linux/dbus/LinuxSecretStore.h"
 
 #include <QProcess>
 #include <QSignalSpy>

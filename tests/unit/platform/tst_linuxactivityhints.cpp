@@ -1,5 +1,5 @@
 #include "PrivateBus.h"
-#include "platform/linux/LinuxActivityHints.h"
+#include "platform/linux/dbus/LinuxActivityHints.h"
 
 #include <QDBusConnection>
 #include <QDBusMetaType>

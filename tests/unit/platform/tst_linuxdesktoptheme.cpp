@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxDesktopTheme.h"
+#include "platform/linux/gnome/LinuxDesktopTheme.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "PrivateBus.h"
-#include "platform/linux/GnomeNotificationBanners.h"
+#include "platform/linux/gnome/GnomeNotificationBanners.h"
 #include "platform/linux/LinuxQuietSignals.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "PrivateBus.h"
-#include "platform/linux/LinuxKeepAwake.h"
-#include "platform/linux/LinuxWorkstationLock.h"
+#include "platform/linux/dbus/LinuxKeepAwake.h"
+#include "platform/linux/dbus/LinuxWorkstationLock.h"
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>

@@ -1,5 +1,5 @@
-#include "platform/linux/LinuxForegroundWindow.h"
-#include "platform/linux/LinuxGlobalHotkeys.h"
+#include "platform/linux/x11/X11ForegroundWindow.h"
+#include "platform/linux/x11/X11GlobalHotkeys.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -28,8 +28,8 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QRect, expected);
         const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
-        QCOMPARE(LinuxForegroundWindow::nearestScreen(window, screens), expected);
-        QVERIFY(LinuxForegroundWindow::nearestScreen(window, {}).isNull());
+        QCOMPARE(X11ForegroundWindow::nearestScreen(window, screens), expected);
+        QVERIFY(X11ForegroundWindow::nearestScreen(window, {}).isNull());
     }
 
     void keysyms_data()
@@ -50,16 +50,16 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QList<quint32>, keysyms);
-        QCOMPARE(LinuxGlobalHotkeys::keysymsFor(key), keysyms);
+        QCOMPARE(X11GlobalHotkeys::keysymsFor(key), keysyms);
     }
 
     void executableName()
     {
         const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        QCOMPARE(LinuxForegroundWindow::executableName(QCoreApplication::applicationPid()), own);
-        QCOMPARE(LinuxForegroundWindow::executableName(0), QString());
+        QCOMPARE(X11ForegroundWindow::executableName(QCoreApplication::applicationPid()), own);
+        QCOMPARE(X11ForegroundWindow::executableName(0), QString());
         // No process has this id (beyond the kernel's limit).
-        QCOMPARE(LinuxForegroundWindow::executableName(1 << 30), QString());
+        QCOMPARE(X11ForegroundWindow::executableName(1 << 30), QString());
     }
 };
 

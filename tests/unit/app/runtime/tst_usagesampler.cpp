@@ -1,7 +1,7 @@
 #include "TempStore.h"
 #include "app/runtime/UsageSampler.h"
 #include "platform/fake/FakePlatform.h"
-#include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/x11/X11IdleTime.h"
 #include "state/AppState.h"
 #include "state/Clock.h"
 
@@ -133,7 +133,7 @@ private slots:
     void linuxBackendWithoutX11CountsActive()
     {
         QVERIFY(QGuiApplication::platformName() != QLatin1String("xcb"));
-        LinuxIdleTime idle;
+        X11IdleTime idle;
         QVERIFY(!idle.idleMilliseconds().has_value());
         TempStore store;
         ManualClock clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));

@@ -1,8 +1,8 @@
-#include "platform/linux/LinuxForegroundWindow.h"
+#include "platform/linux/x11/X11ForegroundWindow.h"
 
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11RootEvents.h"
-#include "platform/linux/XcbSupport.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11RootEvents.h"
+#include "platform/linux/x11/XcbSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,7 +81,7 @@ bool isThisMachine(const QString &host)
 
 } // namespace
 
-LinuxForegroundWindow::LinuxForegroundWindow(QObject *parent) : ForegroundWindowSource(parent)
+X11ForegroundWindow::X11ForegroundWindow(QObject *parent) : ForegroundWindowSource(parent)
 {
     m_notify.setSingleShot(true);
     m_notify.setInterval(kCoalesceMs);
@@ -98,7 +98,7 @@ LinuxForegroundWindow::LinuxForegroundWindow(QObject *parent) : ForegroundWindow
                                        [this](const xcb_generic_event_t *event) { handleEvent(event); });
 }
 
-LinuxForegroundWindow::~LinuxForegroundWindow()
+X11ForegroundWindow::~X11ForegroundWindow()
 {
     if (!m_available) {
         return;
@@ -109,7 +109,7 @@ LinuxForegroundWindow::~LinuxForegroundWindow()
     unwatch();
 }
 
-std::optional<ForegroundWindow> LinuxForegroundWindow::foregroundWindow() const
+std::optional<ForegroundWindow> X11ForegroundWindow::foregroundWindow() const
 {
     if (!m_available) {
         return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::foregroundWindow() const
     return window;
 }
 
-std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
+std::optional<ForegroundWindow> X11ForegroundWindow::query() const
 {
     xcb_connection_t *c = X11Connection::connection();
     const xcb_window_t root = Xcb::rootWindow();
@@ -222,7 +222,7 @@ std::optional<ForegroundWindow> LinuxForegroundWindow::query() const
     return result;
 }
 
-bool LinuxForegroundWindow::watch(quint32 window) const
+bool X11ForegroundWindow::watch(quint32 window) const
 {
     if (window == m_watched) {
         return true;
@@ -247,7 +247,7 @@ bool LinuxForegroundWindow::watch(quint32 window) const
     return ok;
 }
 
-void LinuxForegroundWindow::unwatch() const
+void X11ForegroundWindow::unwatch() const
 {
     if (!m_watched) {
         return;
@@ -261,7 +261,7 @@ void LinuxForegroundWindow::unwatch() const
     m_watched = 0;
 }
 
-void LinuxForegroundWindow::invalidate(bool notify)
+void X11ForegroundWindow::invalidate(bool notify)
 {
     m_cacheValid = false;
     if (notify && !m_notify.isActive()) {
@@ -269,7 +269,7 @@ void LinuxForegroundWindow::invalidate(bool notify)
     }
 }
 
-void LinuxForegroundWindow::handleEvent(const xcb_generic_event_t *event)
+void X11ForegroundWindow::handleEvent(const xcb_generic_event_t *event)
 {
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
@@ -309,7 +309,7 @@ void LinuxForegroundWindow::handleEvent(const xcb_generic_event_t *event)
     }
 }
 
-QRect LinuxForegroundWindow::nearestScreen(const QRect &window, const QList<QRect> &screens)
+QRect X11ForegroundWindow::nearestScreen(const QRect &window, const QList<QRect> &screens)
 {
     QRect best;
     qint64 bestArea = 0;
@@ -335,7 +335,7 @@ QRect LinuxForegroundWindow::nearestScreen(const QRect &window, const QList<QRec
     return best;
 }
 
-qint64 LinuxForegroundWindow::clientProcessId(quint32 window)
+qint64 X11ForegroundWindow::clientProcessId(quint32 window)
 {
     xcb_connection_t *c = X11Connection::connection();
     if (!c || !window) {
@@ -366,7 +366,7 @@ qint64 LinuxForegroundWindow::clientProcessId(quint32 window)
     return processId;
 }
 
-QString LinuxForegroundWindow::executableName(qint64 pid)
+QString X11ForegroundWindow::executableName(qint64 pid)
 {
     if (pid <= 0) {
         return {};

@@ -1,6 +1,6 @@
-#include "platform/linux/LinuxGammaRamps.h"
+#include "platform/linux/x11/X11GammaRamps.h"
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,7 +65,7 @@ bool sameProgramRunning(qint64 pid)
 
 } // namespace
 
-LinuxGammaRamps::LinuxGammaRamps(const QString &stateFile, QObject *parent) : GammaRamps(parent), m_stateFile(stateFile)
+X11GammaRamps::X11GammaRamps(const QString &stateFile, QObject *parent) : GammaRamps(parent), m_stateFile(stateFile)
 {
     if (m_stateFile.isEmpty()) {
         // Ramps belong to one X server: one file per display. The runtime directory ends with the session, as
@@ -77,17 +77,17 @@ LinuxGammaRamps::LinuxGammaRamps(const QString &stateFile, QObject *parent) : Ga
     }
 }
 
-LinuxGammaRamps::~LinuxGammaRamps()
+X11GammaRamps::~X11GammaRamps()
 {
     restore();
 }
 
-bool LinuxGammaRamps::available() const
+bool X11GammaRamps::available() const
 {
     return !activeCrtcs().isEmpty();
 }
 
-QList<quint32> LinuxGammaRamps::activeCrtcs() const
+QList<quint32> X11GammaRamps::activeCrtcs() const
 {
     QList<quint32> crtcs;
     xcb_connection_t *c = X11Connection::connection();
@@ -135,7 +135,7 @@ QList<quint32> LinuxGammaRamps::activeCrtcs() const
     return crtcs;
 }
 
-bool LinuxGammaRamps::readRamps(quint32 crtc, Ramps &ramps) const
+bool X11GammaRamps::readRamps(quint32 crtc, Ramps &ramps) const
 {
     xcb_connection_t *c = X11Connection::connection();
     xcb_randr_get_crtc_gamma_reply_t *reply =
@@ -153,7 +153,7 @@ bool LinuxGammaRamps::readRamps(quint32 crtc, Ramps &ramps) const
     return true;
 }
 
-bool LinuxGammaRamps::writeRamps(quint32 crtc, const Ramps &ramps) const
+bool X11GammaRamps::writeRamps(quint32 crtc, const Ramps &ramps) const
 {
     xcb_connection_t *c = X11Connection::connection();
     const auto size = static_cast<quint16>(ramps.red.size());
@@ -169,7 +169,7 @@ bool LinuxGammaRamps::writeRamps(quint32 crtc, const Ramps &ramps) const
     return ok;
 }
 
-bool LinuxGammaRamps::apply(const Transfer &transfer)
+bool X11GammaRamps::apply(const Transfer &transfer)
 {
     const QList<quint32> crtcs = activeCrtcs();
     bool newOutput = false;
@@ -202,7 +202,7 @@ bool LinuxGammaRamps::apply(const Transfer &transfer)
     return all;
 }
 
-void LinuxGammaRamps::restore()
+void X11GammaRamps::restore()
 {
     if (m_found.isEmpty()) {
         return;
@@ -217,7 +217,7 @@ void LinuxGammaRamps::restore()
     QFile::remove(m_stateFile);
 }
 
-void LinuxGammaRamps::save() const
+void X11GammaRamps::save() const
 {
     QJsonObject crtcs;
     for (auto it = m_found.cbegin(); it != m_found.cend(); ++it) {
@@ -234,7 +234,7 @@ void LinuxGammaRamps::save() const
     }
 }
 
-void LinuxGammaRamps::restoreAfterCrash()
+void X11GammaRamps::restoreAfterCrash()
 {
     QFile file(m_stateFile);
     if (!X11Connection::connection() || !file.open(QIODevice::ReadOnly)) {

@@ -1,17 +1,17 @@
-#include "platform/linux/LinuxSolidWindowFill.h"
+#include "platform/linux/x11/X11SolidWindowFill.h"
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
-bool LinuxSolidWindowFill::available() const
+bool X11SolidWindowFill::available() const
 {
     return X11Connection::connection() != nullptr;
 }
 
-void LinuxSolidWindowFill::fill(QWindow *window, QRgb premultiplied)
+void X11SolidWindowFill::fill(QWindow *window, QRgb premultiplied)
 {
     xcb_connection_t *c = X11Connection::connection();
     if (!c || !window || !window->handle()) {

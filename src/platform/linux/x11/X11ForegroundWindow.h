@@ -14,15 +14,15 @@
 // type, a move or resize, unmapping or destruction), each followed through Qt's event stream. A burst of such
 // events (a window being dragged) becomes one changed() signal. Without an EWMH window manager there is no
 // active window to report.
-class LinuxForegroundWindow final : public ForegroundWindowSource {
+class X11ForegroundWindow final : public ForegroundWindowSource {
     Q_OBJECT
 
 public:
     // Longest wait between the first event of a burst and the changed() signal.
     static constexpr int kCoalesceMs = 100;
 
-    explicit LinuxForegroundWindow(QObject *parent = nullptr);
-    ~LinuxForegroundWindow() override;
+    explicit X11ForegroundWindow(QObject *parent = nullptr);
+    ~X11ForegroundWindow() override;
 
     std::optional<ForegroundWindow> foregroundWindow() const override;
 

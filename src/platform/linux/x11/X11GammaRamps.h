@@ -8,13 +8,13 @@
 // The CRTC gamma ramps of an X server, through XRandR on Qt's connection. The ramps found on each CRTC are saved
 // to a small file in the user's runtime directory before the CRTC is first changed, and the file is removed once
 // they are back; a start that finds the file puts them back (restoreAfterCrash()).
-class LinuxGammaRamps final : public GammaRamps {
+class X11GammaRamps final : public GammaRamps {
     Q_OBJECT
 
 public:
     // `stateFile` empty: the default place, one file per X display in the runtime directory.
-    explicit LinuxGammaRamps(const QString &stateFile = QString(), QObject *parent = nullptr);
-    ~LinuxGammaRamps() override;
+    explicit X11GammaRamps(const QString &stateFile = QString(), QObject *parent = nullptr);
+    ~X11GammaRamps() override;
 
     bool available() const override;
     bool apply(const Transfer &transfer) override;

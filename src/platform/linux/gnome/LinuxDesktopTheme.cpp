@@ -1,7 +1,7 @@
 // GLib's headers name struct members "signals"; they come before Qt defines that word.
 #include <gio/gio.h>
 
-#include "platform/linux/LinuxDesktopTheme.h"
+#include "platform/linux/gnome/LinuxDesktopTheme.h"
 
 #include <QProcess>
 #include <QStandardPaths>

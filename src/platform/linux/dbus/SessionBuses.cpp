@@ -1,4 +1,4 @@
-#include "platform/linux/SessionBuses.h"
+#include "platform/linux/dbus/SessionBuses.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QTimer>

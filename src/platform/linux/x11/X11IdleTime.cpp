@@ -1,12 +1,12 @@
-#include "platform/linux/LinuxIdleTime.h"
+#include "platform/linux/x11/X11IdleTime.h"
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 // Xlib's macros (Bool, Status, None...) clash with Qt names, so its headers come last.
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
-std::optional<qint64> LinuxIdleTime::idleMilliseconds() const
+std::optional<qint64> X11IdleTime::idleMilliseconds() const
 {
     Display *display = X11Connection::display();
     if (!display) {

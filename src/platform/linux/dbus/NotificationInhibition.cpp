@@ -1,6 +1,6 @@
-#include "platform/linux/NotificationInhibition.h"
+#include "platform/linux/dbus/NotificationInhibition.h"
 
-#include "platform/linux/SessionBuses.h"
+#include "platform/linux/dbus/SessionBuses.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingReply>

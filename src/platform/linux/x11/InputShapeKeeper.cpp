@@ -1,6 +1,6 @@
-#include "platform/linux/InputShapeKeeper.h"
+#include "platform/linux/x11/InputShapeKeeper.h"
 
-#include "platform/linux/LinuxWindowStacking.h"
+#include "platform/linux/x11/X11WindowStacking.h"
 
 #include <QEvent>
 #include <QWindow>
@@ -20,7 +20,7 @@ InputShapeKeeper::InputShapeKeeper(QWindow *window) : QObject(window)
 bool InputShapeKeeper::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose) {
-        LinuxWindowStacking::clearInputShape(static_cast<QWindow *>(watched));
+        X11WindowStacking::clearInputShape(static_cast<QWindow *>(watched));
     }
     return false;
 }

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxKeepAwake.h"
+#include "platform/linux/dbus/LinuxKeepAwake.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

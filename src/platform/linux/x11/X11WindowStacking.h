@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/WindowStacking.h"
-#include "platform/linux/RootStackingOrder.h"
+#include "platform/linux/x11/RootStackingOrder.h"
 
 #include <QHash>
 #include <QPointer>
@@ -13,12 +13,12 @@
 // server's structure events (RootStackingOrder), and stackingChanged() is emitted only when a mapped window comes
 // over one of them. Whether a compositing manager runs is read once and then followed through the selection it
 // owns (XFixes), so canBlendWindows() costs no request.
-class LinuxWindowStacking final : public WindowStacking {
+class X11WindowStacking final : public WindowStacking {
     Q_OBJECT
 
 public:
-    explicit LinuxWindowStacking(QObject *parent = nullptr);
-    ~LinuxWindowStacking() override;
+    explicit X11WindowStacking(QObject *parent = nullptr);
+    ~X11WindowStacking() override;
 
     void keepAbove(QWindow *window) override;
     void raise(QWindow *window) override;

@@ -10,12 +10,12 @@
 // own connection once for every state of the lock keys (Caps Lock, Num Lock, both), so the shortcut works
 // whatever lock is on. A grab that another client holds is refused by the server; that registration fails
 // and leaves the others alone. Presses arrive through a native event filter, whichever window has the focus.
-class LinuxGlobalHotkeys final : public GlobalHotkeys, public QAbstractNativeEventFilter {
+class X11GlobalHotkeys final : public GlobalHotkeys, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    explicit LinuxGlobalHotkeys(QObject *parent = nullptr);
-    ~LinuxGlobalHotkeys() override;
+    explicit X11GlobalHotkeys(QObject *parent = nullptr);
+    ~X11GlobalHotkeys() override;
 
     bool registerHotkey(int id, const QString &combination) override;
     void unregisterHotkey(int id) override;

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxWorkstationLock.h"
+#include "platform/linux/dbus/LinuxWorkstationLock.h"
 
 #include <QDBusMessage>
 

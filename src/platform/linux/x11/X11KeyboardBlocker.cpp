@@ -1,17 +1,17 @@
-#include "platform/linux/LinuxKeyboardBlocker.h"
+#include "platform/linux/x11/X11KeyboardBlocker.h"
 
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 #include <QWindow>
 
 #include <X11/Xlib.h>
 
-LinuxKeyboardBlocker::~LinuxKeyboardBlocker()
+X11KeyboardBlocker::~X11KeyboardBlocker()
 {
     release();
 }
 
-bool LinuxKeyboardBlocker::grab(QWindow *target)
+bool X11KeyboardBlocker::grab(QWindow *target)
 {
     Display *display = X11Connection::display();
     if (!display || !target || !target->isVisible()) {
@@ -25,7 +25,7 @@ bool LinuxKeyboardBlocker::grab(QWindow *target)
     return m_grabbed;
 }
 
-void LinuxKeyboardBlocker::release()
+void X11KeyboardBlocker::release()
 {
     if (!m_grabbed) {
         return;

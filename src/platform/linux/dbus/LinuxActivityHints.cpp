@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxActivityHints.h"
+#include "platform/linux/dbus/LinuxActivityHints.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

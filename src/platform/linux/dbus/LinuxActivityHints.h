@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ActivityHints.h"
-#include "platform/linux/SessionBuses.h"
+#include "platform/linux/dbus/SessionBuses.h"
 
 #include <QDBusArgument>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/WorkstationLock.h"
-#include "platform/linux/SessionBuses.h"
+#include "platform/linux/dbus/SessionBuses.h"
 
 #include <QObject>
 

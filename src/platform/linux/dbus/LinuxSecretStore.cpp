@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxSecretStore.h"
+#include "platform/linux/dbus/LinuxSecretStore.h"
 
 #include <QTimer>
 #include <memory>

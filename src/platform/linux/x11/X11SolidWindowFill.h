@@ -5,7 +5,7 @@
 // On X11 the colour becomes the window's background pixel: the server paints it into every exposed part of the
 // window by itself, and the compositor blends the window's ARGB contents as they are. No paint events, no
 // backing store on either side.
-class LinuxSolidWindowFill final : public SolidWindowFill {
+class X11SolidWindowFill final : public SolidWindowFill {
 public:
     bool available() const override;
     void fill(QWindow *window, QRgb premultiplied) override;

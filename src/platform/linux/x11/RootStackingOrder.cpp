@@ -1,4 +1,4 @@
-#include "platform/linux/RootStackingOrder.h"
+#include "platform/linux/x11/RootStackingOrder.h"
 
 void RootStackingOrder::reset(const QList<Child> &bottomToTop)
 {

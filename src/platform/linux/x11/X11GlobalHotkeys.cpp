@@ -1,8 +1,8 @@
-#include "platform/linux/LinuxGlobalHotkeys.h"
+#include "platform/linux/x11/X11GlobalHotkeys.h"
 
 #include "platform/KeySequenceText.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/XcbSupport.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/XcbSupport.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +33,7 @@ quint32 keysymForCharacter(char32_t character)
 
 } // namespace
 
-LinuxGlobalHotkeys::LinuxGlobalHotkeys(QObject *parent) : GlobalHotkeys(parent)
+X11GlobalHotkeys::X11GlobalHotkeys(QObject *parent) : GlobalHotkeys(parent)
 {
     m_available = X11Connection::connection() && Xcb::rootWindow();
     if (m_available) {
@@ -41,7 +41,7 @@ LinuxGlobalHotkeys::LinuxGlobalHotkeys(QObject *parent) : GlobalHotkeys(parent)
     }
 }
 
-LinuxGlobalHotkeys::~LinuxGlobalHotkeys()
+X11GlobalHotkeys::~X11GlobalHotkeys()
 {
     if (m_available && QCoreApplication::instance()) {
         unregisterAll();
@@ -49,7 +49,7 @@ LinuxGlobalHotkeys::~LinuxGlobalHotkeys()
     }
 }
 
-QList<quint32> LinuxGlobalHotkeys::keysymsFor(int key)
+QList<quint32> X11GlobalHotkeys::keysymsFor(int key)
 {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         return {kF1 + static_cast<quint32>(key - Qt::Key_F1)};
@@ -71,7 +71,7 @@ QList<quint32> LinuxGlobalHotkeys::keysymsFor(int key)
     return keysyms;
 }
 
-bool LinuxGlobalHotkeys::loadKeyboard()
+bool X11GlobalHotkeys::loadKeyboard()
 {
     if (m_keyboard.loaded) {
         return true;
@@ -132,7 +132,7 @@ bool LinuxGlobalHotkeys::loadKeyboard()
     return m_keyboard.loaded;
 }
 
-quint8 LinuxGlobalHotkeys::keycodeFor(const QList<quint32> &keysyms) const
+quint8 X11GlobalHotkeys::keycodeFor(const QList<quint32> &keysyms) const
 {
     const int perKeycode = m_keyboard.keysymsPerKeycode;
     if (!perKeycode) {
@@ -152,7 +152,7 @@ quint8 LinuxGlobalHotkeys::keycodeFor(const QList<quint32> &keysyms) const
     return 0;
 }
 
-QList<quint16> LinuxGlobalHotkeys::lockVariants() const
+QList<quint16> X11GlobalHotkeys::lockVariants() const
 {
     QList<quint16> variants{0, XCB_MOD_MASK_LOCK};
     if (m_keyboard.numLockMask) {
@@ -162,7 +162,7 @@ QList<quint16> LinuxGlobalHotkeys::lockVariants() const
     return variants;
 }
 
-bool LinuxGlobalHotkeys::registerHotkey(int id, const QString &combination)
+bool X11GlobalHotkeys::registerHotkey(int id, const QString &combination)
 {
     unregisterHotkey(id);
     if (!m_available || !loadKeyboard()) {
@@ -205,7 +205,7 @@ bool LinuxGlobalHotkeys::registerHotkey(int id, const QString &combination)
     return true;
 }
 
-bool LinuxGlobalHotkeys::grab(const Grab &wanted)
+bool X11GlobalHotkeys::grab(const Grab &wanted)
 {
     xcb_connection_t *c = X11Connection::connection();
     const xcb_window_t root = Xcb::rootWindow();
@@ -229,7 +229,7 @@ bool LinuxGlobalHotkeys::grab(const Grab &wanted)
     return !refused;
 }
 
-void LinuxGlobalHotkeys::ungrab(const Grab &held)
+void X11GlobalHotkeys::ungrab(const Grab &held)
 {
     xcb_connection_t *c = X11Connection::connection();
     if (!c) {
@@ -243,7 +243,7 @@ void LinuxGlobalHotkeys::ungrab(const Grab &held)
     xcb_flush(c);
 }
 
-void LinuxGlobalHotkeys::unregisterHotkey(int id)
+void X11GlobalHotkeys::unregisterHotkey(int id)
 {
     const auto found = m_grabs.constFind(id);
     if (found == m_grabs.constEnd()) {
@@ -253,7 +253,7 @@ void LinuxGlobalHotkeys::unregisterHotkey(int id)
     m_grabs.erase(found);
 }
 
-void LinuxGlobalHotkeys::unregisterAll()
+void X11GlobalHotkeys::unregisterAll()
 {
     for (const Grab &held : std::as_const(m_grabs)) {
         ungrab(held);
@@ -263,7 +263,7 @@ void LinuxGlobalHotkeys::unregisterAll()
     m_keyboard = Keyboard();
 }
 
-void LinuxGlobalHotkeys::regrabAll()
+void X11GlobalHotkeys::regrabAll()
 {
     // After a keyboard change the same combination may sit on another key; grab it anew. A combination the
     // new keyboard cannot type, or that is taken now, is dropped.
@@ -278,7 +278,7 @@ void LinuxGlobalHotkeys::regrabAll()
     }
 }
 
-bool LinuxGlobalHotkeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool X11GlobalHotkeys::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t") {
         return false;
@@ -312,7 +312,7 @@ bool LinuxGlobalHotkeys::nativeEventFilter(const QByteArray &eventType, void *me
     return false;
 }
 
-Qt::Key LinuxGlobalHotkeys::unshiftedKey(quint32 nativeScanCode)
+Qt::Key X11GlobalHotkeys::unshiftedKey(quint32 nativeScanCode)
 {
     // On X11 the scan code Qt reports is the keycode; its first keysym is what the key types without a modifier.
     if (!loadKeyboard() || nativeScanCode < m_keyboard.minKeycode || !m_keyboard.keysymsPerKeycode) {

@@ -1,9 +1,9 @@
-#include "platform/linux/LinuxWindowStacking.h"
+#include "platform/linux/x11/X11WindowStacking.h"
 
-#include "platform/linux/InputShapeKeeper.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11RootEvents.h"
-#include "platform/linux/XcbSupport.h"
+#include "platform/linux/x11/InputShapeKeeper.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11RootEvents.h"
+#include "platform/linux/x11/XcbSupport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,15 +17,15 @@
 
 #include <cstdlib>
 
-LinuxWindowStacking::LinuxWindowStacking(QObject *parent) : WindowStacking(parent)
+X11WindowStacking::X11WindowStacking(QObject *parent) : WindowStacking(parent)
 {
     // A burst of events (a window being dragged, a window manager restacking several frames) is looked at once.
     m_check.setSingleShot(true);
     m_check.setInterval(0);
-    connect(&m_check, &QTimer::timeout, this, &LinuxWindowStacking::checkCovered);
+    connect(&m_check, &QTimer::timeout, this, &X11WindowStacking::checkCovered);
 }
 
-LinuxWindowStacking::~LinuxWindowStacking()
+X11WindowStacking::~X11WindowStacking()
 {
     X11RootEvents *events = X11RootEvents::instance();
     if (events && m_structureSubscription) {
@@ -36,7 +36,7 @@ LinuxWindowStacking::~LinuxWindowStacking()
     }
 }
 
-void LinuxWindowStacking::keepAbove(QWindow *window)
+void X11WindowStacking::keepAbove(QWindow *window)
 {
     if (!window) {
         return;
@@ -62,7 +62,7 @@ void LinuxWindowStacking::keepAbove(QWindow *window)
     ++m_requests;
 }
 
-void LinuxWindowStacking::raise(QWindow *window)
+void X11WindowStacking::raise(QWindow *window)
 {
     // On X11 this is a stacking request to the window manager; it does not activate the window.
     if (window && window->handle()) {
@@ -71,7 +71,7 @@ void LinuxWindowStacking::raise(QWindow *window)
     }
 }
 
-void LinuxWindowStacking::setInputTransparent(QWindow *window)
+void X11WindowStacking::setInputTransparent(QWindow *window)
 {
     if (!window) {
         return;
@@ -86,7 +86,7 @@ void LinuxWindowStacking::setInputTransparent(QWindow *window)
     InputShapeKeeper::attach(window);
 }
 
-void LinuxWindowStacking::clearInputShape(QWindow *window)
+void X11WindowStacking::clearInputShape(QWindow *window)
 {
     Display *display = X11Connection::display();
     if (!display || !window || !window->handle()) {
@@ -97,7 +97,7 @@ void LinuxWindowStacking::clearInputShape(QWindow *window)
     XFlush(display);
 }
 
-bool LinuxWindowStacking::ownWindowActive() const
+bool X11WindowStacking::ownWindowActive() const
 {
     const xcb_window_t root = Xcb::rootWindow();
     if (!root) {
@@ -124,7 +124,7 @@ bool LinuxWindowStacking::ownWindowActive() const
     return !pid.isEmpty() && static_cast<qint64>(pid.first()) == QCoreApplication::applicationPid();
 }
 
-bool LinuxWindowStacking::canBlendWindows() const
+bool X11WindowStacking::canBlendWindows() const
 {
     if (!m_blendKnown) {
         followCompositor();
@@ -132,7 +132,7 @@ bool LinuxWindowStacking::canBlendWindows() const
     return m_canBlend;
 }
 
-void LinuxWindowStacking::followCompositor() const
+void X11WindowStacking::followCompositor() const
 {
     X11RootEvents *events = X11RootEvents::instance();
     if (!events) {
@@ -166,7 +166,7 @@ void LinuxWindowStacking::followCompositor() const
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     xcb_flush(c);
-    auto *self = const_cast<LinuxWindowStacking *>(this);
+    auto *self = const_cast<X11WindowStacking *>(this);
     m_compositorSubscription = events->subscribe(0, [self](const xcb_generic_event_t *event) {
         if ((event->response_type & 0x7f) != self->m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) {
             return;
@@ -184,12 +184,12 @@ void LinuxWindowStacking::followCompositor() const
     });
 }
 
-bool LinuxWindowStacking::reportsStackingChanges() const
+bool X11WindowStacking::reportsStackingChanges() const
 {
     return X11RootEvents::instance() != nullptr;
 }
 
-void LinuxWindowStacking::watchStacking(const QList<QWindow *> &windows)
+void X11WindowStacking::watchStacking(const QList<QWindow *> &windows)
 {
     X11RootEvents *events = X11RootEvents::instance();
     if (!events) {
@@ -225,7 +225,7 @@ void LinuxWindowStacking::watchStacking(const QList<QWindow *> &windows)
     m_check.start();
 }
 
-void LinuxWindowStacking::loadStackingOrder()
+void X11WindowStacking::loadStackingOrder()
 {
     X11RootEvents *events = X11RootEvents::instance();
     xcb_connection_t *c = events->connection();
@@ -254,7 +254,7 @@ void LinuxWindowStacking::loadStackingOrder()
     m_order.reset(children);
 }
 
-void LinuxWindowStacking::handleEvent(const void *message)
+void X11WindowStacking::handleEvent(const void *message)
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const xcb_window_t root = X11RootEvents::instance()->root();
@@ -323,7 +323,7 @@ void LinuxWindowStacking::handleEvent(const void *message)
     }
 }
 
-quint32 LinuxWindowStacking::topLevelAncestor(quint32 window)
+quint32 X11WindowStacking::topLevelAncestor(quint32 window)
 {
     const auto known = m_ancestors.constFind(window);
     if (known != m_ancestors.constEnd()) {
@@ -350,7 +350,7 @@ quint32 LinuxWindowStacking::topLevelAncestor(quint32 window)
     return 0;
 }
 
-void LinuxWindowStacking::checkCovered()
+void X11WindowStacking::checkCovered()
 {
     QSet<quint32> ours;
     for (const QPointer<QWindow> &window : std::as_const(m_watched)) {

@@ -5,8 +5,8 @@
 struct _XDisplay;
 
 // Idle time from the X server's screen-saver extension. Outside an X11 session (Wayland, offscreen) or without
-// the extension it reports nothing, and the caller treats the moment as active.
-class LinuxIdleTime final : public IdleTimeSource {
+// the extension it reports nothing.
+class X11IdleTime final : public IdleTimeSource {
 public:
     std::optional<qint64> idleMilliseconds() const override;
 
