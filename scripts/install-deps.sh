@@ -24,6 +24,13 @@ packages=(
   xvfb xauth openbox trayer xcompmgr xdotool x11-xserver-utils x11-utils imagemagick
   # an X server whose outputs keep gamma ramps (Xvfb keeps none), for the gamma-ramp tests
   xserver-xorg-core xserver-xorg-video-dummy
+  # Wayland: the idle protocols' client glue (libwayland, the protocols' XML, wayland-scanner)
+  libwayland-dev wayland-protocols plasma-wayland-protocols
+  # headless Wayland sessions for the Wayland tests (scripts/with-wayland-session.sh): sway with Xwayland, grim for
+  # screenshots, wtype for keys, foot as a native window; mutter with PipeWire and WirePlumber for its screen casts
+  # (screenshots) and remote desktop (input), read through GStreamer and Python's GObject bindings; Qt's Wayland plugin
+  sway grim wtype foot xwayland mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools python3-gi
+  python3-pil qt6-wayland
   # D-Bus for keep-awake and lock
   dbus dbus-x11
   # the desktop's keyring for the cloud tokens; its test runs a private gnome-keyring (secret-tool to look inside)

@@ -11,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the application object: it loads the windowing plugin.
+    chooseDisplayPlatform();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Glarewell"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brookvane"));

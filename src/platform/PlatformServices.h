@@ -3,6 +3,7 @@
 #include "platform/ActivityHints.h"
 #include "platform/Autostart.h"
 #include "platform/BreakSound.h"
+#include "platform/DesktopSupport.h"
 #include "platform/DesktopTheme.h"
 #include "platform/Elevation.h"
 #include "platform/EventLogSource.h"
@@ -45,10 +46,16 @@ struct PlatformServices {
     std::unique_ptr<ActivityHints> activity;
     std::unique_ptr<QuietSignals> quiet;
     std::unique_ptr<BreakSound> sound;
+    // What works on this desktop and through which backend; the tray's row is the window's to add.
+    DesktopSupport desktop;
 };
 
 // Implemented by the backend that the build selects.
 std::unique_ptr<PlatformServices> createPlatformServices();
+
+// Called before the application object exists: lets the backend pick the windowing plugin that serves this desktop
+// best (on a Wayland desktop whose compositor keeps X windows above others, Xwayland), unless the user chose one.
+void chooseDisplayPlatform();
 
 // What the process tells the system about itself before its first window: on Windows the explicit
 // AppUserModelID, so that the taskbar and notifications group the program under its own name.

@@ -11,12 +11,16 @@ UsageSampler::UsageSampler(AppState &state, IdleTimeSource &idleTime, ActivityHi
 void UsageSampler::sample()
 {
     const std::optional<qint64> idle = m_idleTime.idleMilliseconds();
-    // When the system cannot tell, the period counts as active rather than silently losing screen time.
-    if (!idle || *idle < kActiveIdleLimitMs) {
+    // When the system cannot tell, nothing is counted: a guess of "active" would count every idle hour as screen
+    // time (and never give a break); the Settings page says that idle time is not available here.
+    if (!idle) {
+        return;
+    }
+    if (*idle < kActiveIdleLimitMs) {
         m_state.recordActiveTick(kTickSeconds);
         m_idleBreakRecorded = false;
         // The desktop is asked only once input has paused, so that its answer is there for the next sample.
-        if (idle && *idle + kSampleIntervalMs >= kActiveIdleLimitMs) {
+        if (*idle + kSampleIntervalMs >= kActiveIdleLimitMs) {
             m_activity.refresh();
         }
         return;

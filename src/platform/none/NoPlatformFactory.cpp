@@ -4,6 +4,8 @@
 // Systems without a backend of their own run with every service unavailable.
 void prepareProcess(const QString &) {}
 
+void chooseDisplayPlatform() {}
+
 std::unique_ptr<PlatformServices> createPlatformServices()
 {
     auto services = std::make_unique<PlatformServices>();

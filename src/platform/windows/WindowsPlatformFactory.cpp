@@ -21,6 +21,9 @@
 // After windows.h, whose types it uses.
 #include <shobjidl.h>
 
+// Windows has one windowing system.
+void chooseDisplayPlatform() {}
+
 void prepareProcess(const QString &applicationId)
 {
     SetCurrentProcessExplicitAppUserModelID(applicationId.toStdWString().c_str());

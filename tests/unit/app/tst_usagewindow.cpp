@@ -38,7 +38,12 @@ private slots:
         QVERIFY(window.runtime().usageSampler().idleBreakRecorded());
         QCOMPARE(state.todayScreenSeconds(), 30);
 
+        // An idle time nobody can tell adds nothing and ends nothing; the next input starts a new session.
         platform.idle->idle = std::nullopt;
+        window.runtime().trackUsage();
+        QVERIFY(window.runtime().usageSampler().idleBreakRecorded());
+        QCOMPARE(state.todayScreenSeconds(), 30);
+        platform.idle->idle = 1000;
         window.runtime().trackUsage();
         QVERIFY(!window.runtime().usageSampler().idleBreakRecorded());
         QCOMPARE(state.todayScreenSeconds(), 60);

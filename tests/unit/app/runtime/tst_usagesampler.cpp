@@ -52,14 +52,14 @@ class TestUsageSampler : public QObject {
     Q_OBJECT
 
 private slots:
-    // One sample after a running session of 30 s: input less than 60 s ago (or an unknown idle time) is
-    // active time; from 60 s on nothing is added, and from 5 min on the session ends as a break.
+    // One sample after a running session of 30 s: input less than 60 s ago is active time; from 60 s on nothing is
+    // added, and from 5 min on the session ends as a break. An unknown idle time adds nothing and ends nothing.
     void oneSample_data()
     {
         QTest::addColumn<qint64>("idleMs");
         QTest::addColumn<int>("screenSeconds");
         QTest::addColumn<int>("sessions");
-        QTest::newRow("query failed") << kFailed << 60 << 0;
+        QTest::newRow("query failed") << kFailed << 30 << 0;
         QTest::newRow("just now") << qint64(0) << 60 << 0;
         QTest::newRow("59 s") << qint64(59000) << 60 << 0;
         QTest::newRow("59.999 s") << qint64(59999) << 60 << 0;
@@ -100,8 +100,12 @@ private slots:
             << active(10) + spell(300000 + 20 * 60000) + active(1) << 330 << 30 << 1 << 0 << true;
         QTest::newRow("two spells, two breaks")
             << active(4) + spell(400000) + active(3) + spell(300000) + active(1) << 240 << 30 << 2 << 0 << true;
-        QTest::newRow("failed queries count as active")
-            << QList<qint64>{kFailed, kFailed, 120000, kFailed} << 90 << 90 << 0 << 0 << false;
+        QTest::newRow("failed queries count nothing")
+            << QList<qint64>{kFailed, kFailed, 120000, kFailed} << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("failed queries between active samples")
+            << active(2) + QList<qint64>{kFailed, kFailed} + active(1) << 90 << 90 << 0 << 0 << false;
+        QTest::newRow("a failed query keeps the break flag")
+            << active(2) + spell(300000) + QList<qint64>{kFailed} + active(1) << 90 << 30 << 1 << 0 << true;
         QTest::newRow("40 samples, then a break")
             << active(40) + spell(300000) + active(1) << 1230 << 30 << 1 << 1 << true;
         QTest::newRow("39 samples, then a break")
@@ -128,9 +132,9 @@ private slots:
         QCOMPARE(rig.state.breaksAfter20(), over20);
     }
 
-    // Without an X11 display (here the offscreen platform) the Linux backend cannot tell the idle time, so
-    // every sample counts as active.
-    void linuxBackendWithoutX11CountsActive()
+    // Without an X11 display (here the offscreen platform) the X11 backend cannot tell the idle time, so no
+    // sample counts.
+    void x11BackendWithoutX11CountsNothing()
     {
         QVERIFY(QGuiApplication::platformName() != QLatin1String("xcb"));
         X11IdleTime idle;
@@ -142,7 +146,7 @@ private slots:
         UsageSampler sampler(state, idle, activity);
         sampler.sample();
         sampler.sample();
-        QCOMPARE(state.todayScreenSeconds(), 60);
+        QCOMPARE(state.todayScreenSeconds(), 0);
     }
 
     // A two-hour film without touching anything: every sample counts while the player plays (or another program
