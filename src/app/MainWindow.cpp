@@ -37,10 +37,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -141,11 +143,8 @@ MainWindow::MainWindow(AppRuntime *runtime, bool owned, QWidget *parent)
     m_runtime.reminders()->handlers()->setDialogParent(this);
     m_runtime.reminders()->handlers()->setTrayIcon(m_tray ? m_tray->icon() : nullptr);
 
-    // The program must never be invisible: without a tray a background start still shows the window.
-    if (QCoreApplication::arguments().contains(QStringLiteral("--background")) && !m_tray) {
-        show();
-    }
     updateTray();
+    showDesktopNoticeOnce();
     m_account->updateCloudUi();
     m_account->updateDevicesUi();
 
@@ -269,7 +268,7 @@ ExercisesPage *MainWindow::createExercisesPage()
 
 SettingsPage *MainWindow::createSettingsPage()
 {
-    auto *page = new SettingsPage(state(), m_runtime.platform().identity->wording());
+    auto *page = new SettingsPage(state(), m_runtime.platform().identity->wording(), desktopSupport());
     // The runtime follows the setting with the autostart entry.
     connect(page, &SettingsPage::startWithWindowsToggled, &state(), &AppState::setStartWithWindows);
     connect(page, &SettingsPage::openDevicesRequested, this, [this] { switchPage(DevicesPageIndex); });
@@ -342,11 +341,13 @@ void MainWindow::switchPage(int index)
 
 void MainWindow::createTrayIcon()
 {
+    // Closing the window never ends the program, with or without a tray: the reminders and the screen time go on,
+    // and starting the program again shows the window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_quitting = true; });
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return;
     }
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_quitting = true; });
 
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) {
@@ -386,7 +387,10 @@ void MainWindow::quitFromTray()
     m_quitting = true;
     m_runtime.shutdown();
     close();
-    QCoreApplication::quit();
+    // Not quit(): on a windowing system it first asks every window to close, and a break that holds the computer
+    // refuses (as it must refuse the user), so the request was lost. exit() ends every running event loop,
+    // the break's modal one too.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::openExerciseDialog(const ExerciseInfo &exercise)
@@ -417,7 +421,83 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         return;
     }
+    if (!m_quitting) {
+        hide();
+        event->ignore();
+        showNoTrayNotice();
+        return;
+    }
     event->accept();
+}
+
+void MainWindow::showNoTrayNotice()
+{
+    if (m_noTrayNoticeShown) {
+        return;
+    }
+    m_noTrayNoticeShown = true;
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Glarewell"),
+                                tr("Glarewell is still running, but this desktop shows no tray icon to reach it from."),
+                                QMessageBox::Ok, this);
+    box->setInformativeText(tr("Reminders and screen time go on. Start Glarewell again from the application menu "
+                               "to open this window, or quit it now."));
+    QPushButton *quit = box->addButton(tr("Quit Glarewell"), QMessageBox::DestructiveRole);
+    // Escape and the title bar's close button mean "OK", not "Quit".
+    box->setEscapeButton(QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(quit, &QPushButton::clicked, this, &MainWindow::quitFromTray);
+    box->open();
+}
+
+DesktopSupport MainWindow::desktopSupport() const
+{
+    DesktopSupport support = m_runtime.platform().desktop;
+    if (support.services.isEmpty()) {
+        return support;
+    }
+    if (m_tray) {
+        support.set(DesktopSupport::Feature::Tray, DesktopSupport::Level::Working, QStringLiteral("QSystemTrayIcon"));
+        return support;
+    }
+    QString note = tr("Glarewell keeps running when its window closes; start it again from the application menu to "
+                      "open the window.");
+    if (support.key.startsWith(QLatin1String("gnome"))) {
+        note += QLatin1Char(' ') + tr("GNOME shows tray icons only with an extension, such as \u201cAppIndicator and "
+                                      "KStatusNotifierItem Support\u201d.");
+    }
+    support.set(DesktopSupport::Feature::Tray, DesktopSupport::Level::Unavailable, {}, note);
+    return support;
+}
+
+void MainWindow::showDesktopNoticeOnce()
+{
+    const DesktopSupport support = desktopSupport();
+    if (!support.lacksSomethingImportant()) {
+        return;
+    }
+    // Remembered per kind of session, so that a user who moves between desktops hears of each once.
+    QSettings &store = state().settings();
+    const QString key = QStringLiteral("desktopNoticesShown");
+    QStringList shown = store.value(key).toStringList();
+    if (shown.contains(support.key)) {
+        return;
+    }
+    shown.append(support.key);
+    store.setValue(key, shown);
+    QStringList missing;
+    for (const DesktopSupport::Service &service : support.services) {
+        if (service.level == DesktopSupport::Level::Unavailable) {
+            missing.append(QStringLiteral("%1: %2").arg(DesktopSupport::featureName(service.feature), service.note));
+        }
+    }
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Glarewell"),
+                                tr("Some of Glarewell does not work on this desktop (%1).").arg(support.desktop),
+                                QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(missing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                            tr("Settings \u2192 This desktop shows what works here."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::onStateChanged(const PrefKeys &keys)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopSupport.h"
 #include "state/PrefKeys.h"
 #include "ui/vision/VisionTest.h"
 #include "ui/widgets/LazyPageStack.h"
@@ -52,6 +53,8 @@ public:
     LazyPageStack *pageStack() const { return m_stack; }
     QButtonGroup *navigationGroup() const { return m_navigation; }
     bool trayHintShown() const { return m_trayHintShown; }
+    // What works on this desktop as the Settings page shows it: the platform's rows and the tray's.
+    DesktopSupport desktopSupport() const;
     AccountViews *accountViews() const { return m_account; }
     QPushButton *profileButton() const { return m_profileButton; }
     TopSearch *topSearch() const { return m_search; }
@@ -90,6 +93,9 @@ private:
     void refreshPages();
     void refreshReports();
     void updateTray();
+    // Once per kind of session: what important service this desktop lacks, shown at the first start there.
+    void showDesktopNoticeOnce();
+    void showNoTrayNotice();
 
     std::unique_ptr<AppRuntime> m_ownedRuntime;
     AppRuntime &m_runtime;
@@ -106,6 +112,7 @@ private:
     TrayIcon *m_tray = nullptr;
     bool m_quitting = false;
     bool m_trayHintShown = false;
+    bool m_noTrayNoticeShown = false;
     bool m_refreshPending = false;
     int m_pageRefreshCount = 0;
 };

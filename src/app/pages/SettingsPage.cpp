@@ -30,7 +30,8 @@ QLabel *makeNote(const QString &text)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppState &state, const DesktopWording &wording, QWidget *parent)
+SettingsPage::SettingsPage(AppState &state, const DesktopWording &wording, const DesktopSupport &desktop,
+                           QWidget *parent)
     : QWidget(parent), m_state(state), m_wording(wording), m_binder(new PreferenceBinder(state, this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -47,6 +48,9 @@ SettingsPage::SettingsPage(AppState &state, const DesktopWording &wording, QWidg
                                       createDevicesCard(), createUpdatesCard(),     createResetCard()};
     for (int i = 0; i < cards.size(); ++i) {
         m_grid->addWidget(cards.at(i), i / 2, i % 2);
+    }
+    if (!desktop.services.isEmpty()) {
+        m_grid->addWidget(createDesktopCard(desktop), int(cards.size() + 1) / 2, 0, 1, 2);
     }
     layout->addLayout(m_grid);
     layout->addStretch(1);
@@ -167,6 +171,33 @@ GlassCard *SettingsPage::createResetCard()
     card->addWidget(resetButton, 0, Qt::AlignLeft);
     card->addStretch(1);
     return makeCard(card);
+}
+
+GlassCard *SettingsPage::createDesktopCard(const DesktopSupport &desktop)
+{
+    auto *card = makeCardLayout(10);
+    card->addWidget(makeSectionHeader(
+        this, tr("This desktop"), tr("What Glarewell can do in this session: %1.").arg(desktop.desktop),
+        {tr("Working: the service works as designed."),
+         tr("Limited: it works in part; the line beside it says what is missing."),
+         tr("Not available: this desktop does not offer it; where you can change that, the line says how.")}));
+    m_desktopRows = new QGridLayout;
+    m_desktopRows->setHorizontalSpacing(18);
+    m_desktopRows->setVerticalSpacing(8);
+    m_desktopRows->setColumnStretch(2, 1);
+    int row = 0;
+    for (const DesktopSupport::Service &service : desktop.services) {
+        m_desktopRows->addWidget(makeLabel(DesktopSupport::featureName(service.feature), QString()), row, 0,
+                                 Qt::AlignTop);
+        const char *style = service.level == DesktopSupport::Level::Working ? "SectionTitle" : "MutedText";
+        m_desktopRows->addWidget(makeLabel(DesktopSupport::levelName(service.level), QString::fromLatin1(style)), row,
+                                 1, Qt::AlignTop);
+        // Texts of the platform layer, never markup.
+        m_desktopRows->addWidget(makePlainLabel(service.note, QStringLiteral("MutedText"), true), row, 2);
+        ++row;
+    }
+    card->addLayout(m_desktopRows);
+    return makeCard(card, true);
 }
 
 void SettingsPage::confirmReset()

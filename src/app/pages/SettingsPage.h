@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopSupport.h"
 #include "platform/DesktopWording.h"
 
 #include <QWidget>
@@ -14,13 +15,14 @@ class QProgressBar;
 class QPushButton;
 
 // Desktop preferences in a two-column grid of cards: the summary with the background start, the smart
-// performance switches, the cloud account, devices, updates and the reset of every preference.
+// performance switches, the cloud account, devices, updates, the reset of every preference and, where the platform
+// describes it, what works on this desktop.
 class SettingsPage : public QWidget {
     Q_OBJECT
 
 public:
     explicit SettingsPage(AppState &state, const DesktopWording &wording = DesktopWording::windows(),
-                          QWidget *parent = nullptr);
+                          const DesktopSupport &desktop = {}, QWidget *parent = nullptr);
     void refreshFromState();
 
     QGridLayout *cardGrid() const { return m_grid; }
@@ -28,6 +30,9 @@ public:
     QLabel *updateStatusLabel() const { return m_updateStatus; }
     QProgressBar *updateProgress() const { return m_updateProgress; }
     QPushButton *checkUpdatesButton() const { return m_checkUpdates; }
+    // The "This desktop" card's grid (nothing where the platform describes no desktop): a row per service with its
+    // name, its state and what to know about it.
+    QGridLayout *desktopRows() const { return m_desktopRows; }
 
 signals:
     void startWithWindowsToggled(bool enabled);
@@ -44,6 +49,7 @@ private:
     GlassCard *createDevicesCard();
     GlassCard *createUpdatesCard();
     GlassCard *createResetCard();
+    GlassCard *createDesktopCard(const DesktopSupport &desktop);
     void confirmReset();
 
     AppState &m_state;
@@ -56,4 +62,5 @@ private:
     QLabel *m_updateStatus = nullptr;
     QProgressBar *m_updateProgress = nullptr;
     QPushButton *m_checkUpdates = nullptr;
+    QGridLayout *m_desktopRows = nullptr;
 };
