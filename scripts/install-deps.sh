@@ -31,6 +31,8 @@ packages=(
   # (screenshots) and remote desktop (input), read through GStreamer and Python's GObject bindings; Qt's Wayland plugin
   sway grim wtype foot xwayland mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools python3-gi
   python3-pil qt6-wayland
+  # the Wayland program test closes the program's window as the user does (through the window manager)
+  wmctrl
   # D-Bus for keep-awake and lock
   dbus dbus-x11
   # the desktop's keyring for the cloud tokens; its test runs a private gnome-keyring (secret-tool to look inside)

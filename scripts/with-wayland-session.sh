@@ -4,8 +4,8 @@
 # on the session's own D-Bus). sway refuses to run as root, so as root the session and the command run as an
 # unprivileged user of the tests' own (created once); the command's executable is copied where that user can read
 # it. The command sees WAYLAND_DISPLAY, DISPLAY (Xwayland), DBUS_SESSION_BUS_ADDRESS, a private XDG_RUNTIME_DIR and
-# HOME, GLAREWELL_WAYLAND_SESSION (sway or mutter) and GLAREWELL_WAYLAND_TYPE (a command that types its arguments as
-# the user's keyboard would). Everything it starts is stopped again when the command ends.
+# HOME, GLAREWELL_WAYLAND_SESSION (sway or mutter), GLAREWELL_WAYLAND_TYPE (a command that types its arguments as
+# the user's keyboard would) and, on mutter, GLAREWELL_WAYLAND_REMOTE (scripts/mutter-remote.py: screenshots, clicks). Everything it starts is stopped again when the command ends.
 # usage: with-wayland-session.sh sway|mutter COMMAND [ARGS...]
 set -uo pipefail
 kind=$1
@@ -89,6 +89,7 @@ CONF
   swaymsg_ exec foot >/dev/null
   sleep 1
   type_command="env WAYLAND_DISPLAY=$socket XDG_RUNTIME_DIR=$runtime wtype -d 40"
+  remote_command=""
   xauthority=""
   ;;
 mutter)
@@ -116,8 +117,9 @@ mutter)
   as_user env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" setsid foot \
     >/dev/null 2>&1 &
   pids+=($!)
-  cp "$here/mutter-keys.py" "$tmp/bin/"
-  type_command="python3 $tmp/bin/mutter-keys.py"
+  cp "$here/mutter-remote.py" "$tmp/bin/"
+  type_command="python3 $tmp/bin/mutter-remote.py type"
+  remote_command="python3 $tmp/bin/mutter-remote.py"
   ;;
 *)
   echo "usage: with-wayland-session.sh sway|mutter COMMAND [ARGS...]" >&2
@@ -133,12 +135,21 @@ if [ -f "$program" ] && ! as_user test -r "$program"; then
   cp "$program" "$tmp/bin/"
   program="$tmp/bin/$(basename "$program")"
 fi
+# The program a test starts (GLAREWELL_PROGRAM), with the assets it finds beside itself, likewise.
+program_copy=${GLAREWELL_PROGRAM:-}
+if [ -n "$program_copy" ] && ! as_user test -r "$program_copy"; then
+  mkdir -p "$tmp/bin/program"
+  cp "$program_copy" "$tmp/bin/program/"
+  [ -d "$(dirname "$program_copy")/assets" ] && cp -r "$(dirname "$program_copy")/assets" "$tmp/bin/program/"
+  program_copy="$tmp/bin/program/$(basename "$program_copy")"
+fi
 [ "$(id -u)" = 0 ] && chown -R "$user" "$tmp/bin"
 
 as_user env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" DISPLAY="$display" \
   ${xauthority:+XAUTHORITY="$xauthority"} DBUS_SESSION_BUS_ADDRESS="$bus" GLAREWELL_WAYLAND_SESSION="$kind" \
-  GLAREWELL_WAYLAND_TYPE="$type_command" "$program" "$@"
+  GLAREWELL_WAYLAND_TYPE="$type_command" GLAREWELL_WAYLAND_REMOTE="$remote_command" \
+  ${program_copy:+GLAREWELL_PROGRAM="$program_copy"} "$program" "$@"
 status=$?
 if [ "$status" != 0 ]; then
   echo "with-wayland-session: the command failed ($status); the compositor's log:" >&2

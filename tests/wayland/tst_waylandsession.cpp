@@ -1,6 +1,7 @@
 // Runs inside a headless Wayland session that scripts/with-wayland-session.sh starts (GLAREWELL_WAYLAND_SESSION
 // names it: sway or mutter): what the program finds there, chooses there, and whether its screen time is true.
 #include "TempStore.h"
+#include "app/runtime/AutoFilterControl.h"
 #include "app/runtime/UsageSampler.h"
 #include "platform/PlatformServices.h"
 #include "platform/fake/FakePlatform.h"
@@ -9,6 +10,7 @@
 #include "state/Clock.h"
 
 #include <QProcess>
+#include <QWidget>
 #include <QtTest>
 
 namespace {
@@ -119,6 +121,27 @@ private slots:
         QCOMPARE(service->note.isEmpty(), service->level == Level::Working);
         // Where no overlay can be trusted over other windows, none is drawn.
         QCOMPARE(services->stacking->canBlendWindows(), onMutter());
+    }
+
+    // With a native window in front (foot), and with a window of the program's own, nothing counts as a full-screen
+    // program: the full-screen pause must not hold the filter.
+    void nothingFullScreen()
+    {
+        const auto services = createPlatformServices();
+        QVERIFY(!AutoFilterControl::looksFullScreen(services->foregroundWindow->foregroundWindow()));
+        QWidget own;
+        own.resize(400, 300);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(100);
+            QVERIFY(!AutoFilterControl::looksFullScreen(services->foregroundWindow->foregroundWindow()));
+        }
+        own.showMaximized();
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(100);
+            QVERIFY(!AutoFilterControl::looksFullScreen(services->foregroundWindow->foregroundWindow()));
+        }
     }
 
     // No input for a minute leaves today's screen time where it was; typing moves it again.
