@@ -2,9 +2,9 @@
 #include "overlays/FilterLevels.h"
 #include "overlays/FilterOverlayController.h"
 #include "overlays/FilterOverlayWindow.h"
+#include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11SolidWindowFill.h"
 #include "platform/linux/x11/X11WindowStacking.h"
-#include "platform/linux/x11/X11Connection.h"
 #include "state/AppState.h"
 #include "state/AutoPause.h"
 

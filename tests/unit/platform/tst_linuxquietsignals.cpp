@@ -1,6 +1,6 @@
 #include "PrivateBus.h"
-#include "platform/linux/gnome/GnomeNotificationBanners.h"
 #include "platform/linux/LinuxQuietSignals.h"
+#include "platform/linux/gnome/GnomeNotificationBanners.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
