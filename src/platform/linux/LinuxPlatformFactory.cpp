@@ -172,6 +172,7 @@ std::unique_ptr<PlatformServices> createPlatformServices()
     services->sound = std::make_unique<MediaBreakSound>();
     // Services this backend does not provide fail quietly.
     Unavailable::fillMissing(*services);
-    qCInfo(lcDesktop).noquote() << "Qt platform:" << QGuiApplication::platformName() << '\n' << support.logText();
+    qCInfo(lcDesktop).noquote()
+        << QStringLiteral("Qt platform: %1\n%2").arg(QGuiApplication::platformName(), support.logText());
     return services;
 }

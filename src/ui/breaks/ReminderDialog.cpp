@@ -69,6 +69,11 @@ BreakSound *ReminderDialog::systemSound(PlatformServices *platform)
     return platform && platform->sound ? platform->sound.get() : &silence;
 }
 
+bool ReminderDialog::canBlend(const PlatformServices *platform)
+{
+    return !platform || !platform->stacking || platform->stacking->canBlendWindows();
+}
+
 int ReminderDialog::blockingDialogCount()
 {
     return BreakEnforcer::holdingCount();
@@ -78,7 +83,8 @@ ReminderDialog::ReminderDialog(const ReminderRequest &request, PlatformServices 
                                BreakSound *sound)
     : QDialog(parent), m_platform(platform), m_sound(sound ? sound : systemSound(platform)),
       m_passwordCheck(request.passwordCheck), m_countdownTimer(new QTimer(this)),
-      m_alertSoundPath(request.alertSoundPath), m_opacity(opacityForTransparency(request.transparencyPercent)),
+      m_alertSoundPath(request.alertSoundPath),
+      m_opacity(canBlend(platform) ? opacityForTransparency(request.transparencyPercent) : 1.0),
       m_countdownSeconds(request.countdownSeconds), m_remainingSeconds(request.countdownSeconds),
       m_snoozesLeft(request.snoozeLimit), m_blocking(request.countdownSeconds >= 1 && request.enforced),
       m_resumeAllowed(request.resumeAllowed), m_lockAtEnd(request.lockAtEnd),
@@ -122,7 +128,9 @@ ReminderDialog::ReminderDialog(const ReminderRequest &request, PlatformServices 
     if (!request.musicPath.isEmpty()) {
         m_sound->startMusic(request.musicPath);
     }
-    if (request.fadeIn) {
+    // Where windows are not blended the window cannot be translucent, and fading it would do nothing but ask the
+    // windowing system for what it lacks at every step.
+    if (request.fadeIn && canBlend(platform)) {
         setWindowOpacity(0.0);
         QTimer::singleShot(0, this, &ReminderDialog::startFadeIn);
     }

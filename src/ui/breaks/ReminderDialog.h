@@ -44,6 +44,8 @@ public:
     int remainingSeconds() const { return m_remainingSeconds; }
     int snoozesLeft() const { return m_snoozesLeft; }
     qreal targetOpacity() const { return m_opacity; }
+    // Whether the windows of a break may be translucent and fade in: only where the system blends windows.
+    static bool canBlend(const PlatformServices *platform);
     QList<ScreenCover *> covers() const;
 
     // Asks for the break password; true when the typed text passes the check.

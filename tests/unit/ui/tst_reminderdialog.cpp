@@ -167,6 +167,28 @@ private slots:
         QTRY_VERIFY(qAbs(dialog->windowOpacity() - 0.6) < 0.01);
     }
 
+    // Where the system does not blend windows (no compositor, or a Wayland desktop the program cannot draw over),
+    // a break is opaque and does not fade: nothing asks the windowing system for a translucency it lacks.
+    void staysOpaqueWithoutBlending()
+    {
+        m_platform.stacking->blending = false;
+        Options o;
+        o.fade = true;
+        o.transparency = 40;
+        o.fullScreen = true;
+        o.countdown = 5;
+        auto dialog = make(o);
+        QCOMPARE(dialog->targetOpacity(), 1.0);
+        QCOMPARE(dialog->windowOpacity(), 1.0);
+        dialog->show();
+        QTest::qWait(400);
+        QVERIFY(!dialog->findChild<QPropertyAnimation *>());
+        QCOMPARE(dialog->windowOpacity(), 1.0);
+        for (ScreenCover *cover : dialog->covers()) {
+            QCOMPARE(cover->windowOpacity(), 1.0);
+        }
+    }
+
     void laysOutTexts_data()
     {
         QTest::addColumn<int>("countdown");
