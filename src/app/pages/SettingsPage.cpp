@@ -181,6 +181,7 @@ GlassCard *SettingsPage::createDesktopCard(const DesktopSupport &desktop)
         {tr("Working: the service works as designed."),
          tr("Limited: it works in part; the line beside it says what is missing."),
          tr("Not available: this desktop does not offer it; where you can change that, the line says how.")}));
+    card->addWidget(makeNote(tr("This session: %1").arg(desktop.desktop)));
     m_desktopRows = new QGridLayout;
     m_desktopRows->setHorizontalSpacing(18);
     m_desktopRows->setVerticalSpacing(8);
@@ -189,9 +190,9 @@ GlassCard *SettingsPage::createDesktopCard(const DesktopSupport &desktop)
     for (const DesktopSupport::Service &service : desktop.services) {
         m_desktopRows->addWidget(makeLabel(DesktopSupport::featureName(service.feature), QString()), row, 0,
                                  Qt::AlignTop);
-        const char *style = service.level == DesktopSupport::Level::Working ? "SectionTitle" : "MutedText";
-        m_desktopRows->addWidget(makeLabel(DesktopSupport::levelName(service.level), QString::fromLatin1(style)), row,
-                                 1, Qt::AlignTop);
+        // What works reads like the names beside it; what does not is set back, with its reason.
+        const QString style = service.level == DesktopSupport::Level::Working ? QString() : QStringLiteral("MutedText");
+        m_desktopRows->addWidget(makeLabel(DesktopSupport::levelName(service.level), style), row, 1, Qt::AlignTop);
         // Texts of the platform layer, never markup.
         m_desktopRows->addWidget(makePlainLabel(service.note, QStringLiteral("MutedText"), true), row, 2);
         ++row;
