@@ -33,9 +33,9 @@ def monitors():
             if mode[6].get("is-current"):
                 sizes[monitor[0][0]] = (mode[1], mode[2])
     layout = {}
-    for x, y, _scale, _transform, _primary, specs, _ in logical:
-        for spec in specs:
-            layout[spec[0]] = (x, y) + sizes[spec[0]]
+    for x, y, _scale, _transform, _primary, connectors, _ in logical:
+        for connector, *_ in connectors:
+            layout[connector] = (x, y) + sizes[connector]
     return layout
 
 

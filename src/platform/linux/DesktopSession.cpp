@@ -27,12 +27,11 @@ DesktopSession DesktopSession::probe()
     for (const WaylandConnection::Global &global : connection->globals()) {
         globals.append(global.interface);
     }
-    session.family = familyFromGlobals(globals, session.currentDesktop);
+    session.family = familyFromGlobals(globals);
     return session;
 }
 
-DesktopSession::Family DesktopSession::familyFromGlobals(const QList<QByteArray> &globals,
-                                                         const QString &currentDesktop)
+DesktopSession::Family DesktopSession::familyFromGlobals(const QList<QByteArray> &globals)
 {
     if (globals.isEmpty()) {
         return Family::X11;
@@ -48,8 +47,6 @@ DesktopSession::Family DesktopSession::familyFromGlobals(const QList<QByteArray>
     if (globals.contains("zwlr_layer_shell_v1")) {
         return Family::Wlroots;
     }
-    // XDG_CURRENT_DESKTOP alone decides nothing (it is inherited and often wrong); it only names the desktop.
-    Q_UNUSED(currentDesktop)
     return Family::OtherWayland;
 }
 

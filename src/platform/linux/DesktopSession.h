@@ -17,8 +17,9 @@ struct DesktopSession {
     // but the compositor).
     static const DesktopSession &current();
     static DesktopSession probe();
-    // The family that a compositor's globals show; X11 when `globals` is empty.
-    static Family familyFromGlobals(const QList<QByteArray> &globals, const QString &currentDesktop);
+    // The family that a compositor's globals show; X11 when `globals` is empty. XDG_CURRENT_DESKTOP decides nothing
+    // (it is inherited and often wrong); it only names the desktop.
+    static Family familyFromGlobals(const QList<QByteArray> &globals);
 
     QString name() const; // "GNOME on Wayland", "sway or another wlroots compositor", "X11"
     QString key() const;  // "gnome-wayland", "kde-wayland", "wlroots", "wayland", "x11"

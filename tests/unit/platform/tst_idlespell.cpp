@@ -55,30 +55,26 @@ private slots:
     void compositorFamily_data()
     {
         QTest::addColumn<QList<QByteArray>>("globals");
-        QTest::addColumn<QString>("currentDesktop");
         QTest::addColumn<int>("family");
         const QList<QByteArray> common{"wl_compositor", "wl_shm", "wl_seat", "xdg_wm_base", "wl_output"};
-        QTest::newRow("no compositor") << QList<QByteArray>{} << QString() << int(DesktopSession::Family::X11);
+        QTest::newRow("no compositor") << QList<QByteArray>{} << int(DesktopSession::Family::X11);
         QTest::newRow("mutter") << common + QList<QByteArray>{"gtk_shell1", "zwp_idle_inhibit_manager_v1"}
-                                << QStringLiteral("GNOME") << int(DesktopSession::Family::Gnome);
+                                << int(DesktopSession::Family::Gnome);
         QTest::newRow("KWin, which offers the layer shell too")
             << common + QList<QByteArray>{"zwlr_layer_shell_v1", "org_kde_plasma_shell", "org_kde_kwin_idle"}
-            << QStringLiteral("KDE") << int(DesktopSession::Family::Kde);
+            << int(DesktopSession::Family::Kde);
         QTest::newRow("sway") << common + QList<QByteArray>{"zwlr_layer_shell_v1", "org_kde_kwin_idle"}
-                              << QStringLiteral("sway") << int(DesktopSession::Family::Wlroots);
-        QTest::newRow("sway that claims to be GNOME")
-            << common + QList<QByteArray>{"zwlr_layer_shell_v1"} << QStringLiteral("GNOME")
-            << int(DesktopSession::Family::Wlroots);
-        QTest::newRow("another compositor claiming GNOME")
-            << common << QStringLiteral("GNOME") << int(DesktopSession::Family::OtherWayland);
+                              << int(DesktopSession::Family::Wlroots);
+        QTest::newRow("another wlroots compositor")
+            << common + QList<QByteArray>{"zwlr_layer_shell_v1"} << int(DesktopSession::Family::Wlroots);
+        QTest::newRow("an unknown compositor") << common << int(DesktopSession::Family::OtherWayland);
     }
 
     void compositorFamily()
     {
         QFETCH(QList<QByteArray>, globals);
-        QFETCH(QString, currentDesktop);
         QFETCH(int, family);
-        QCOMPARE(int(DesktopSession::familyFromGlobals(globals, currentDesktop)), family);
+        QCOMPARE(int(DesktopSession::familyFromGlobals(globals)), family);
     }
 };
 
